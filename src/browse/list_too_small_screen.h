@@ -1,0 +1,13 @@
+// What the browser shows instead of the list when the list file is 5000
+// bytes or shorter: where the full program and its data can be had.
+#pragma once
+
+#include "core/console.h"
+#include "core/list_file.h"
+
+namespace kyn {
+
+// Written at the cursor; closes `list` and returns once Enter is hit.
+void show_list_too_small_screen(Console& console, ListFile& list);
+
+}  // namespace kyn

@@ -1,0 +1,16 @@
+// The program's 37-character title. It is kept scrambled and made afresh
+// each time a screen shows it; making it restarts the random generator from
+// a fixed seed, so the menu's sparkle follows the same cells every time.
+#pragma once
+
+#include <string>
+
+#include "core/console.h"
+
+namespace kyn {
+
+inline constexpr int kTitleLineLength = 37;
+
+std::string restore_title_line(Console& console);
+
+}  // namespace kyn

@@ -1,0 +1,288 @@
+#include "core/console.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace kyn {
+namespace {
+
+constexpr int kScrollBottom = 24;  // rows 1-24 scroll; row 25 never does
+constexpr std::chrono::microseconds kPresentInterval{16'667};  // about 60 a second
+constexpr std::chrono::milliseconds kIdlePoll{2};
+constexpr std::chrono::milliseconds kLinePoll{50};
+
+// Microseconds on a line that does not restart at midnight, for pacing.
+std::int64_t monotonic_micros(const WallTime& t) {
+  using namespace std::chrono;
+  const year_month_day date{year{t.year}, month{static_cast<unsigned>(t.month)},
+                            day{static_cast<unsigned>(t.day)}};
+  const auto days_since_epoch = sys_days{date}.time_since_epoch().count();
+  return days_since_epoch * 86'400'000'000LL + t.since_midnight.count();
+}
+
+// One counting step is one pass of an empty counting loop; the volatile
+// counter keeps the optimiser from removing the loop.
+void run_counting_steps(std::uint64_t steps) {
+  volatile std::uint64_t counter = 0;
+  while (counter < steps) counter = counter + 1;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::uint64_t splitmix64(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+Console::Console(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {
+  random_restart(0.0);
+  clear_screen();
+}
+
+// --- screen ---------------------------------------------------------------
+
+std::uint8_t Console::attribute() const {
+  const int blink = foreground_ >= 16 ? 0x80 : 0;
+  return static_cast<std::uint8_t>(blink | (background_ << 4) | (foreground_ & 0x0F));
+}
+
+void Console::clear_screen() {
+  screen_.fill(Cell{' ', attribute()});
+  row_ = 1;
+  column_ = 1;
+}
+
+void Console::locate(int row, int column) {
+  locate_row(row);
+  locate_column(column);
+}
+
+void Console::locate_row(int row) {
+  row_ = std::clamp(row, 1, ScreenBuffer::kRows);
+}
+
+void Console::locate_column(int column) {
+  column_ = std::clamp(column, 1, ScreenBuffer::kColumns);
+}
+
+void Console::set_color(int foreground) {
+  foreground_ = std::clamp(foreground, 0, 31);
+}
+
+void Console::set_color(int foreground, int background) {
+  set_color(foreground);
+  background_ = std::clamp(background, 0, 7);
+}
+
+void Console::put_text(std::string_view text) {
+  if (text.empty()) return;
+  const auto room = static_cast<std::size_t>(ScreenBuffer::kColumns + 1 - column_);
+  if (column_ != 1 && text.size() > room) line_end();
+  for (char byte : text) put_byte(static_cast<std::uint8_t>(byte));
+}
+
+void Console::put_line(std::string_view text) {
+  put_text(text);
+  line_end();
+}
+
+void Console::put_number(long long value) {
+  const unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+  put_text((value < 0 ? "-" : " ") + std::to_string(magnitude) + " ");
+}
+
+std::uint8_t Console::cell_char(int row, int column) const {
+  return screen_
+      .at(std::clamp(row, 1, ScreenBuffer::kRows), std::clamp(column, 1, ScreenBuffer::kColumns))
+      .character;
+}
+
+std::uint8_t Console::cell_attr(int row, int column) const {
+  return screen_
+      .at(std::clamp(row, 1, ScreenBuffer::kRows), std::clamp(column, 1, ScreenBuffer::kColumns))
+      .attribute;
+}
+
+// A byte goes into the cell under the cursor. A cursor that has passed
+// column 80 wraps first, so a row filled exactly to its end followed by a
+// line end takes one row, not two.
+void Console::put_byte(std::uint8_t byte) {
+  if (column_ > ScreenBuffer::kColumns) line_end();
+  screen_.set(row_, column_, Cell{byte, attribute()});
+  ++column_;
+}
+
+void Console::line_end() {
+  column_ = 1;
+  if (row_ < kScrollBottom) {
+    ++row_;
+  } else if (row_ == kScrollBottom) {
+    screen_.scroll_up(1, kScrollBottom, Cell{' ', attribute()});
+    ++scroll_count_;
+  }
+  // On row 25 the cursor stays on row 25: nothing there ever moves.
+}
+
+// --- keyboard -------------------------------------------------------------
+
+std::string Console::read_key() {
+  present_if_due();
+  return terminal_.poll_key(kIdlePoll);
+}
+
+std::string Console::read_line(std::string_view prompt) {
+  put_text(prompt);
+  put_text("? ");
+  return edit_line();
+}
+
+std::string Console::edit_line() {
+  struct Typed {
+    int row;
+    int column;
+    std::uint64_t scrolls;  // scroll count when it was echoed
+  };
+  std::string line;
+  std::vector<Typed> echoed;
+  cursor_visible_ = true;
+  present();
+  auto erase_last = [&] {
+    const Typed at = echoed.back();
+    echoed.pop_back();
+    line.pop_back();
+    const auto row =
+        static_cast<long long>(at.row) - static_cast<long long>(scroll_count_ - at.scrolls);
+    if (row < 1) return;  // scrolled off the top
+    row_ = static_cast<int>(row);
+    column_ = at.column;
+    screen_.set(row_, column_, Cell{' ', attribute()});
+  };
+  for (;;) {
+    present_if_due();
+    const std::string key = terminal_.poll_key(kLinePoll);
+    if (key.empty()) continue;
+    if (key == keys::kEnter) break;
+    if (key == keys::kBackspace) {
+      if (!echoed.empty()) erase_last();
+    } else if (key == keys::kEsc) {
+      while (!echoed.empty()) erase_last();
+    } else if (key.size() == 1 && static_cast<std::uint8_t>(key[0]) >= 32) {
+      if (static_cast<int>(line.size()) >= kMaxLineLength) {
+        error_beep();
+        continue;
+      }
+      put_text(key);
+      line += key;
+      echoed.push_back({row_, column_ - 1, scroll_count_});
+    }
+    // Extended keys and other control keys do not edit the line.
+  }
+  line_end();
+  cursor_visible_ = false;
+  present();
+  return std::string(trim_blanks(line));
+}
+
+void Console::flush_keys() {
+  terminal_.flush_input();
+}
+
+void Console::error_beep() {
+  present();
+  terminal_.beep();
+  // The tone lasts one clock tick.
+  clock_.sleep_for(std::chrono::microseconds(static_cast<long long>(1e6 / kTicksPerSecond)));
+}
+
+// --- clock and chance -----------------------------------------------------
+
+double Console::clock_seconds() {
+  const double micros = static_cast<double>(clock_.now().since_midnight.count());
+  const double ticks = std::floor(micros * kTicksPerSecond / 1e6);
+  return ticks / kTicksPerSecond;
+}
+
+Date Console::date_today() {
+  const WallTime t = clock_.now();
+  return Date{t.month, t.day, t.year};
+}
+
+std::string Console::time_of_day() {
+  const long long seconds = clock_.now().since_midnight.count() / 1'000'000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600 % 24, seconds / 60 % 60,
+                seconds % 60);
+  return text;
+}
+
+void Console::random_restart(double seed) {
+  random_state_ = std::bit_cast<std::uint64_t>(seed);
+  splitmix64(random_state_);
+}
+
+double Console::random_next() {
+  return static_cast<double>(splitmix64(random_state_) >> 11) * 0x1.0p-53;
+}
+
+// Counting steps per millisecond. Each trial starts on a fresh clock tick
+// and runs until at least one tick (about 55 ms) has passed. The trial
+// count doubles from 10000, so a fast machine is measured in about half a
+// second rather than thousands of tick-long rounds.
+double Console::measure_speed() {
+  present();
+  // A measurement must not span midnight.
+  while (clock_seconds() > 86395.0) clock_.sleep_for(std::chrono::milliseconds(10));
+  std::uint64_t trial_count = 10000;
+  for (;;) {
+    double start = 0;
+    for (;;) {
+      const double t1 = clock_seconds();
+      const double t2 = clock_seconds();
+      if (t1 != t2) {
+        start = t2;
+        break;
+      }
+    }
+    run_counting_steps(trial_count);
+    const double elapsed = clock_seconds() - start;
+    if (elapsed >= 0.05) return static_cast<double>(trial_count) / (elapsed * 1000.0);
+    trial_count *= 2;
+  }
+}
+
+// Pauses follow the system clock; `speed` is kept for the callers' sake.
+void Console::pause_ms(double /*speed*/, double milliseconds) {
+  present();
+  clock_.sleep_for(std::chrono::microseconds(std::llround(milliseconds * 1000.0)));
+}
+
+// --- presenting -----------------------------------------------------------
+
+void Console::present() {
+  const Cursor cursor{row_, std::min(column_, ScreenBuffer::kColumns), cursor_visible_};
+  terminal_.present(screen_, cursor);
+  screen_.clear_dirty();
+  last_present_micros_ = monotonic_micros(clock_.now());
+}
+
+void Console::present_if_due() {
+  if (!screen_.any_dirty()) return;
+  const std::int64_t now = monotonic_micros(clock_.now());
+  if (now - last_present_micros_ >= kPresentInterval.count() || now < last_present_micros_)
+    present();
+}
+
+}  // namespace kyn

@@ -1,0 +1,207 @@
+// Making the employee list "KYN-LIST.RND" from the text list "E-MAIL.KYN".
+// The text is read in fixed chunks and the records go out in batches, so a
+// list of any size, or a file that is no list at all (one endless line, no
+// line ends, binary bytes), converts in bounded memory.
+#include "core/list_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace kyn {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kBatchRecords = 1024;
+constexpr char kEndOfText = 26;  // Ctrl-Z: nothing after it is read
+
+constexpr std::string_view kMakingMessage = "making random access file KYN-LIST.RND...";
+
+// Who to ask for the list, one line each, as the missing-list screen shows it.
+constexpr std::array<std::string_view, 7> kContactLines = {
+    "Directory keeper",                  // role
+    "Staff Information Unit",            // unit
+    "Department of Administration",      // department
+    "KYN",                               // institution
+    "P.O. Box 100, 00100 Example City",  // postal address
+    "Exampleland",                       // country
+    "staff.directory@adm.kyn.example",   // e-mail address
+};
+
+[[noreturn]] void throw_file_error(int error, const char* what_failed, const fs::path& path) {
+  throw std::system_error(error, std::generic_category(),
+                          std::string(what_failed) + " " + path.string());
+}
+
+// The text list, open for reading; only an ordinary file is a text list.
+class TextListFile {
+ public:
+  explicit TextListFile(const fs::path& path) : path_(path) {
+    // No waiting on open: a pipe of that name is refused below instead.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) throw_file_error(errno, "cannot read", path_);
+    struct stat status {};
+    const int error = ::fstat(fd_, &status) != 0 ? errno
+                      : S_ISDIR(status.st_mode)  ? EISDIR
+                      : !S_ISREG(status.st_mode) ? EINVAL
+                                                 : 0;
+    if (error != 0) {
+      ::close(fd_);
+      throw_file_error(error, "cannot read", path_);
+    }
+  }
+  ~TextListFile() { ::close(fd_); }
+  TextListFile(const TextListFile&) = delete;
+  TextListFile& operator=(const TextListFile&) = delete;
+
+  // The next bytes into `buffer`; an empty view at the end of the file.
+  std::string_view read_chunk(std::vector<char>& buffer) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+      if (got >= 0) return {buffer.data(), static_cast<std::size_t>(got)};
+      if (errno != EINTR) throw_file_error(errno, "cannot read", path_);
+    }
+  }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+};
+
+// Cuts the text into lines as its bytes arrive, whatever the chunk
+// boundaries, and stores line k as record k. CR LF, a lone LF and a lone CR
+// each end one line; a line keeps its first 80 bytes.
+class LineRecorder {
+ public:
+  LineRecorder(RecordFile& list, const fs::path& text_path) : list_(list), text_path_(text_path) {
+    batch_.reserve(kBatchRecords * RecordFile::kRecordLength);
+  }
+
+  // Takes the next bytes of the text; false once the end of text is seen.
+  bool take(std::string_view bytes) {
+    for (const char byte : bytes) {
+      if (after_cr_) {
+        after_cr_ = false;
+        if (byte == '\n') continue;  // the LF of a CR LF pair
+      }
+      switch (byte) {
+        case kEndOfText:
+          return false;
+        case '\r':
+          end_line();
+          after_cr_ = true;
+          break;
+        case '\n':
+          end_line();
+          break;
+        default:
+          if (line_.size() < RecordFile::kRecordLength) line_.push_back(byte);
+          line_open_ = true;
+      }
+    }
+    return true;
+  }
+
+  // A last line without a line end is a line too; returns the line count.
+  std::int32_t finish() {
+    if (line_open_) end_line();
+    write_batch();
+    return lines_;
+  }
+
+ private:
+  void end_line() {
+    if (lines_ == std::numeric_limits<std::int32_t>::max())
+      throw_file_error(EFBIG, "cannot convert (more lines than record numbers)", text_path_);
+    ++lines_;
+    batch_ += line_;
+    batch_.append(RecordFile::kRecordLength - line_.size(), ' ');
+    line_.clear();
+    line_open_ = false;
+    if (batch_.size() >= kBatchRecords * RecordFile::kRecordLength) write_batch();
+  }
+
+  void write_batch() {
+    list_.write_records(first_in_batch_, batch_);
+    batch_.clear();
+    first_in_batch_ = lines_ + 1;
+  }
+
+  RecordFile& list_;
+  const fs::path& text_path_;
+  std::string line_;
+  bool line_open_ = false;  // bytes have come since the last line end
+  bool after_cr_ = false;
+  std::string batch_;
+  std::int32_t first_in_batch_ = 1;
+  std::int32_t lines_ = 0;
+};
+
+// True when the text list is there with something in it. An empty one is
+// deleted, so that no empty list is left behind for the next start.
+bool text_list_present(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return false;
+    throw_file_error(errno, "cannot read", path);
+  }
+  if (S_ISREG(status.st_mode) && status.st_size == 0) {
+    if (::unlink(path.c_str()) != 0) throw_file_error(errno, "cannot delete", path);
+    return false;
+  }
+  return true;
+}
+
+[[noreturn]] void show_missing_list_screen(Console& console) {
+  console.set_color(12);
+  console.put_line("NO E-MAIL.KYN FILE FOUND");
+  console.set_color(15);
+  console.put_line("THIS TEXT FILE CONTAINS ALL E-MAIL ADDRESSES OF EMPLOYEES AT KYN");
+  console.put_line();
+  console.put_line("contact:");
+  console.put_line();
+  for (const std::string_view line : kContactLines) console.put_line(line);
+  console.put_line();
+  console.read_line("FOR NECESSARY FILES.  HIT ENTER WHEN READY");
+  throw ProgramEnd{0};
+}
+
+}  // namespace
+
+std::int32_t convert_text_list(const fs::path& text_path, RecordFile& list) {
+  TextListFile text(text_path);
+  LineRecorder recorder(list, text_path);
+  std::vector<char> buffer(kChunkBytes);
+  for (;;) {
+    const std::string_view chunk = text.read_chunk(buffer);
+    if (chunk.empty() || !recorder.take(chunk)) break;
+  }
+  return recorder.finish();
+}
+
+void prepare_list_file(Console& console, ListFile& list) {
+  list.open();
+  if (list.length_in_bytes() > kSmallestListBytes) return;
+
+  console.set_color(31);
+  console.put_line(kMakingMessage);
+  const fs::path text_path = resolve_file_name(kTextListName);
+  if (!text_list_present(text_path)) show_missing_list_screen(console);
+
+  convert_text_list(text_path, list);
+  console.locate(1, 1);
+  console.put_line(std::string(kMakingMessage) + "done");
+}
+
+}  // namespace kyn

@@ -1,0 +1,62 @@
+// Files of fixed 80-byte records numbered from 1: record n occupies bytes
+// (n-1)*80 to n*80-1; no header, no separators. Names are matched without
+// regard to letter case: an existing directory entry that matches is used,
+// otherwise the file is created under the name in capitals.
+// Every file error throws std::system_error naming the file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kyn {
+
+class RecordFile {
+ public:
+  static constexpr int kRecordLength = 80;
+
+  RecordFile() = default;
+  explicit RecordFile(std::string_view name) { open(name); }
+  ~RecordFile() { close(); }
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens for reading and writing, creating the file empty if it is missing.
+  void open(std::string_view name);
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  const std::filesystem::path& path() const { return path_; }
+
+  std::int64_t length_in_bytes() const { return length_; }
+  std::int32_t record_count() const;
+  // The 80 bytes of record n (n >= 1), clearing the end state; beyond the
+  // last record 80 bytes of code 0, setting the end state.
+  std::string read_record(std::int32_t n);
+  bool at_end() const { return at_end_; }
+  // Stores `text` as record n, filled with blanks or cut to 80 bytes.
+  void write_record(std::int32_t n, std::string_view text);
+  // Stores `count` records of exactly 80 bytes each from `records`, the
+  // first as record n, in one write.
+  void write_records(std::int32_t n, std::string_view records);
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path path_;
+  std::int64_t length_ = 0;
+  bool at_end_ = false;
+};
+
+// The entry of the working directory named `name` without regard to letter
+// case, or the name in capitals when there is none.
+std::filesystem::path resolve_file_name(std::string_view name);
+
+// A text in a record: filled with blanks or cut to 80 bytes.
+std::string to_record(std::string_view text);
+
+// A record's text: the record without its trailing blanks.
+std::string_view record_text(std::string_view record);
+
+}  // namespace kyn

@@ -1,0 +1,12 @@
+// Menu entry 2: the addresses of chosen departments, extracted from the
+// employee list into KYN-DEPT.CC, KYN-DEPT.LST and KYN-DEPT.RND.
+#pragma once
+
+#include "core/console.h"
+#include "departments/department_table.h"
+
+namespace kyn {
+
+void run_department_extraction(Console& console, const DepartmentTable& table);
+
+}  // namespace kyn

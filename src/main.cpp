@@ -1,0 +1,92 @@
+// The program's entry: start-up, then the main loop between the menu and
+// the three functions. The one file that knows every subsystem.
+//
+// The program ends in three ways, all through here so that every screen
+// closes its files and the terminal is restored before anything is printed:
+// ProgramEnd (the menu's exit entry, the missing-list screen), a file error
+// (a message on stderr, status 1), or a termination signal (raised again).
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "browse/list_browser.h"
+#include "core/clock.h"
+#include "core/console.h"
+#include "core/list_file.h"
+#include "core/ncurses_terminal.h"
+#include "core/termination_signal.h"
+#include "departments/department_census.h"
+#include "departments/department_extraction.h"
+#include "departments/department_table.h"
+#include "menu/main_menu.h"
+
+namespace kyn {
+namespace {
+
+[[noreturn]] void run_program(Console& console) {
+  console.clear_screen();
+  DepartmentTable departments;
+  fill_department_table(departments.match, departments.dept);
+  console.set_color(7);
+
+  std::optional<ListFile> list_left_open{std::in_place};
+  prepare_list_file(console, *list_left_open);
+  const double speed = console.measure_speed();
+
+  std::string choice;
+  for (;;) {
+    show_main_menu(console, speed, choice);
+    list_left_open.reset();  // no file stays open into the next function
+    if (choice == "1") {
+      ListBrowser(console).run(speed);
+    } else if (choice == "3") {
+      run_department_census(console);
+    } else {
+      run_department_extraction(console, departments);
+    }
+  }
+}
+
+struct Outcome {
+  int status = 0;
+  int signal_number = 0;
+  std::string message;
+};
+
+Outcome run_in_terminal() {
+  Outcome outcome;
+  try {
+    NcursesTerminal terminal;
+    install_termination_handlers();
+    SystemClock clock;
+    Console console(terminal, clock);
+    try {
+      run_program(console);
+    } catch (const ProgramEnd& end) {
+      outcome.status = end.status;
+    } catch (const TerminationRequested& request) {
+      outcome.signal_number = request.signal_number;
+    } catch (const std::exception& error) {
+      outcome.status = 1;
+      outcome.message = error.what();
+    }
+  } catch (const std::exception& error) {  // the terminal itself could not start
+    outcome.status = 1;
+    outcome.message = error.what();
+  }
+  return outcome;  // the terminal was restored when it went out of scope
+}
+
+}  // namespace
+}  // namespace kyn
+
+int main() {
+  std::setlocale(LC_ALL, "");
+  const kyn::Outcome outcome = kyn::run_in_terminal();
+  if (!outcome.message.empty()) std::fprintf(stderr, "kyn-list: %s\n", outcome.message.c_str());
+  if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);
+  return outcome.status;
+}

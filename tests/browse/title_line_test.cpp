@@ -1,0 +1,72 @@
+// The title line: restored from its scrambled bytes with the console's own
+// generator, and leaving that generator at the same point every time.
+#include "browse/title_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "support/fake_clock.h"
+#include "support/headless_terminal.h"
+
+namespace kyn {
+namespace {
+
+const std::string kTitle = "KYN-LIST  -  KYN EMPLOYEE E-MAIL LIST";
+
+class TitleLineTest : public ::testing::Test {
+ protected:
+  std::vector<double> next_draws(int count) {
+    std::vector<double> draws;
+    for (int i = 0; i < count; ++i) draws.push_back(console_.random_next());
+    return draws;
+  }
+
+  testing::FakeClock clock_;
+  testing::HeadlessTerminal terminal_{clock_};
+  Console console_{terminal_, clock_};
+};
+
+TEST_F(TitleLineTest, restores_the_37_character_title) {
+  const std::string title = restore_title_line(console_);
+  EXPECT_EQ(title.size(), static_cast<std::size_t>(kTitleLineLength));
+  EXPECT_EQ(title, kTitle);
+}
+
+TEST_F(TitleLineTest, restoring_twice_gives_the_same_title_and_the_same_draws_after_it) {
+  const std::string first_title = restore_title_line(console_);
+  const std::vector<double> first_draws = next_draws(16);
+  const std::string second_title = restore_title_line(console_);
+  const std::vector<double> second_draws = next_draws(16);
+  EXPECT_EQ(second_title, first_title);
+  EXPECT_EQ(second_draws, first_draws);
+}
+
+TEST_F(TitleLineTest, restores_the_same_way_whatever_the_generator_did_before) {
+  const std::string reference_title = restore_title_line(console_);
+  const std::vector<double> reference_draws = next_draws(16);
+
+  const struct {
+    const char* name;
+    std::function<void(Console&)> before;
+  } cases[] = {
+      {"after many draws",
+       [](Console& console) {
+         for (int i = 0; i < 1000; ++i) console.random_next();
+       }},
+      {"after a restart from another seed", [](Console& console) { console.random_restart(7.5); }},
+      {"after a restart from zero", [](Console& console) { console.random_restart(0.0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before(console_);
+    EXPECT_EQ(restore_title_line(console_), reference_title);
+    EXPECT_EQ(next_draws(16), reference_draws);
+  }
+}
+
+}  // namespace
+}  // namespace kyn

@@ -1,0 +1,26 @@
+// Reading the console's cell grid in tests.
+#pragma once
+
+#include <string>
+
+#include "core/console.h"
+
+namespace kyn::testing {
+
+// Row `row` as its 80 code page 437 bytes.
+std::string row_bytes(const Console& console, int row);
+// Columns `from`..`to` of `row` as code page 437 bytes.
+std::string cells_bytes(const Console& console, int row, int from, int to);
+// The whole screen drawn as UTF-8 glyphs, one numbered line per row, for
+// failure messages.
+std::string screen_dump(const Console& console);
+
+inline int foreground_of(const Console& console, int row, int column) {
+  const int attr = console.cell_attr(row, column);
+  return (attr & 0x0F) + ((attr & 0x80) ? 16 : 0);
+}
+inline int background_of(const Console& console, int row, int column) {
+  return (console.cell_attr(row, column) >> 4) & 0x07;
+}
+
+}  // namespace kyn::testing
