@@ -101,7 +101,10 @@ void Console::put_line(std::string_view text) {
 void Console::put_number(long long value) {
   const unsigned long long magnitude =
       value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
-  put_text((value < 0 ? "-" : " ") + std::to_string(magnitude) + " ");
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(magnitude);
+  text += ' ';
+  put_text(text);
 }
 
 std::uint8_t Console::cell_char(int row, int column) const {

@@ -1,0 +1,213 @@
+#include "browse/list_browser.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "browse/letter_jump.h"
+#include "browse/list_too_small_screen.h"
+#include "browse/popup_window.h"
+#include "browse/text_search.h"
+#include "browse/title_line.h"
+#include "core/list_file.h"
+
+namespace kyn {
+namespace {
+
+constexpr int kPageRows = 23;  // records on rows 1-23; row 23 is the bottom row
+constexpr int kStatusRow = 24;
+constexpr int kTitleRow = 25;
+constexpr int kListForeground = 15;
+constexpr int kListBackground = 1;
+constexpr int kHighlightForeground = 13;
+constexpr std::size_t kCounterBlanks = 5;
+
+// The hot-key labels of row 24 from column 10: text, foreground, background.
+struct Label {
+  std::string_view text;
+  int foreground;
+  int background;
+};
+constexpr Label kHotKeys[] = {
+    {" [F1] ", 0, 2},         {"H", 15, 2}, {"ELP ", 0, 2},    // help, green
+    {" [F2] ", 0, 4},         {"S", 15, 4}, {"earch ", 0, 4},  // search, red
+    {" [Enter] More ", 0, 5},                                  // repeat, magenta
+    {" [Esc] EXIT   ", 0, 7},                                  // leave, grey
+};
+
+// One run of the browser: the page position, the search state and the
+// list file live exactly as long as this.
+class BrowserRun {
+ public:
+  BrowserRun(Console& console, double speed) : console_(console), speed_(speed) {}
+
+  void run() {
+    const std::string title = restore_title_line(console_);
+    list_.open();
+    if (list_.length_in_bytes() <= kSmallestListBytes) {
+      show_list_too_small_screen(console_, list_);
+      return;
+    }
+    draw_status_rows(title);
+    record_count_ = list_.record_count();
+    write_page();
+    while (true) {
+      const std::string key = wait_for_key();
+      if (key == keys::kEsc) break;
+      if (key.size() >= 2 && key.front() == '\0') {
+        act_on_extended_key(key);
+        redraw_page();
+      } else if (key == keys::kEnter) {
+        if (search_used_) search(SearchMode::kRepeat);
+        redraw_page();
+      } else {
+        letter_jump(key);
+      }
+      update_counter();
+    }
+    list_.close();
+  }
+
+ private:
+  void draw_status_rows(const std::string& title) {
+    console_.locate(kStatusRow, 10);
+    for (const Label& label : kHotKeys) {
+      console_.set_color(label.foreground, label.background);
+      console_.put_text(label.text);
+    }
+    console_.locate(kStatusRow, 1);
+    write_counter();
+    console_.locate(kTitleRow, 10);
+    console_.put_text(title);
+    console_.put_text(std::string(34, ' '));
+  }
+
+  std::string wait_for_key() {
+    std::string key;
+    while (key.empty()) key = console_.read_key();
+    return key;
+  }
+
+  void act_on_extended_key(const std::string& key) {
+    if (key == keys::kDown) {
+      if (exists(bottom_record_ + 1)) ++bottom_record_;
+    } else if (key == keys::kUp) {
+      move_to(bottom_record_ - 1);
+    } else if (key == keys::kPageDown) {
+      if (exists(bottom_record_ + kPageRows)) {
+        bottom_record_ += kPageRows;
+      } else if (exists(bottom_record_ + 1)) {
+        ++bottom_record_;
+      }
+    } else if (key == keys::kPageUp) {
+      move_to(bottom_record_ - kPageRows);
+    } else if (key == keys::kHome) {
+      move_to(kPageRows);
+    } else if (key == keys::kEnd) {
+      move_to(record_count_);
+    } else if (key == keys::kF1) {
+      PopupWindow::show(console_, 1, kListBackground);
+    } else if (key == keys::kF2) {
+      search(SearchMode::kNew);
+      search_used_ = true;
+    }
+  }
+
+  bool exists(std::int64_t record) const { return record <= record_count_; }
+  // The page never starts before record 1.
+  void move_to(std::int32_t record) { bottom_record_ = std::max(record, kPageRows); }
+
+  void search(SearchMode mode) {
+    TextSearch(console_, list_, record_buffer_, search_text_, bottom_record_, speed_).run(mode);
+    move_to(bottom_record_);
+  }
+
+  void letter_jump(const std::string& key) {
+    const std::optional<std::uint8_t> letter = jump_letter(key);
+    if (!letter) return;
+    set_list_colors();
+    draw_going_to(console_, *letter);
+    const std::int32_t found = find_jump_record(list_, bottom_record_, *letter);
+    if (found == 0) {
+      draw_cant_find(console_, *letter);
+      return;
+    }
+    move_to(found);
+    write_page();
+  }
+
+  // The page as it stands in the file, no highlight, no flush: the first
+  // page at the start and the page a letter jump lands on.
+  void write_page() {
+    console_.locate(1, 1);
+    for (std::int32_t record = first_record(); record <= bottom_record_; ++record) {
+      record_buffer_ = list_.read_record(record);
+      set_list_colors();
+      console_.put_text(record_buffer_);
+    }
+  }
+
+  // Every redraw reads the page from the file again. The first occurrence
+  // of the search text in each row is redrawn in light magenta, and keys
+  // typed ahead are dropped after each row so a held-down key cannot pile
+  // up redraws.
+  void redraw_page() {
+    const std::string text = fold_ascii_case(search_text_);
+    console_.locate(1, 1);
+    for (std::int32_t record = first_record(); record <= bottom_record_; ++record) {
+      record_buffer_ = list_.read_record(record);
+      set_list_colors();
+      console_.put_text(record_buffer_);
+      const std::size_t at = fold_ascii_case(record_buffer_).find(text);
+      if (at != std::string::npos) {
+        // A full row leaves the cursor waiting on it, so a column alone
+        // lands the highlight on the record's own row.
+        console_.locate_column(static_cast<int>(at) + 1);
+        console_.set_color(kHighlightForeground);
+        console_.put_text(std::string_view(record_buffer_).substr(at, text.size()));
+        console_.set_color(kListForeground);
+      }
+      console_.flush_keys();
+    }
+  }
+
+  // Five blanks cover a counter of up to four digits. A longer one (a list
+  // of 10,000 records or more) is blanked over its whole width, or the
+  // digits it leaves behind would stand beside the shorter number after it.
+  void update_counter() {
+    console_.locate(kStatusRow, 1);
+    set_list_colors();
+    console_.put_text(std::string(std::max(kCounterBlanks, counter_width_), ' '));
+    console_.locate(kStatusRow, 1);
+    write_counter();
+    set_list_colors();
+  }
+
+  void write_counter() {
+    console_.set_color(0, 7);
+    console_.put_number(bottom_record_);
+    counter_width_ = std::to_string(bottom_record_).size() + 2;  // " 23 "
+  }
+
+  std::int32_t first_record() const { return bottom_record_ - (kPageRows - 1); }
+  void set_list_colors() { console_.set_color(kListForeground, kListBackground); }
+
+  Console& console_;
+  const double speed_;
+  ListFile list_;
+  std::string record_buffer_;
+  std::string search_text_{kNoSearchText};
+  bool search_used_ = false;
+  std::int32_t bottom_record_ = kPageRows;
+  std::int32_t record_count_ = 0;
+  std::size_t counter_width_ = 0;  // cells the counter took when last written
+};
+
+}  // namespace
+
+void ListBrowser::run(double speed) {
+  BrowserRun(console_, speed).run();
+}
+
+}  // namespace kyn

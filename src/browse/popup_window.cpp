@@ -1,0 +1,112 @@
+#include "browse/popup_window.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "browse/cell_snapshot.h"
+#include "browse/help_text.h"
+#include "browse/shadowed_box.h"
+
+namespace kyn {
+namespace {
+
+constexpr int kTopRow = 3;
+constexpr int kLeftColumn = 10;
+constexpr int kWidth = 55;
+constexpr int kTextRows = 10;
+constexpr int kStatusRow = kTopRow + kTextRows;  // row 13
+constexpr int kBoxRows = kTextRows + 1;
+// The box and its shadow: rows 3-14, columns 10-66.
+constexpr int kSavedBottomRow = kStatusRow + 1;
+constexpr int kSavedRightColumn = kLeftColumn + kWidth + 1;
+
+constexpr std::uint8_t kFullBlock = 219;
+constexpr int kFillForeground = 1;  // blue blocks under the text
+constexpr int kTextForeground = 0;
+constexpr int kTextBackground = 7;
+constexpr int kStatusForeground = 14;
+constexpr int kClosedForeground = 15;  // with save mode 1, for the caller's repaint
+constexpr int kRestoreCells = 2;       // save mode 2: the cells under the window come back
+
+// 55 characters: the arrows are the code page 437 symbols 24 and 25.
+const std::string kStatusLine = std::string(" [") + '\x18' + "] [" + '\x19' +
+                                "] [Page Up] [Page Dn] To Read; [F1] When Done.  ";
+
+class HelpView {
+ public:
+  HelpView(Console& console, std::vector<std::string> lines)
+      : console_(console), lines_(std::move(lines)) {}
+
+  void draw_frame() {
+    console_.set_color(kTextForeground, kTextBackground);
+    draw_shadowed_box(console_, kTopRow, kLeftColumn, kWidth, kBoxRows, kFullBlock,
+                      kFillForeground);
+    console_.set_color(kTextForeground, kTextBackground);
+    console_.locate(kStatusRow, kLeftColumn);
+    console_.set_color(kStatusForeground, kTextBackground);
+    console_.put_text(kStatusLine);
+    console_.set_color(kTextForeground);
+  }
+
+  // Every row is drawn again after each key, moved or not; the keys typed
+  // while a row is drawn are dropped, so a held key scrolls one step per
+  // redraw and never queues up a backlog.
+  void draw_text() {
+    console_.set_color(kTextForeground, kTextBackground);
+    for (int k = 1; k <= kTextRows; ++k) {
+      console_.locate(kTopRow + k - 1, kLeftColumn);
+      console_.put_line(lines_[static_cast<std::size_t>(top_line_ + k - 2)]);
+      console_.flush_keys();
+    }
+  }
+
+  // Scrolls by the key; false when the key closes the window.
+  bool take_key(const std::string& key) {
+    if (key == keys::kF1 || key == keys::kEnter) {
+      console_.flush_keys();
+      return false;
+    }
+    if (key == keys::kDown) top_line_ += 1;
+    if (key == keys::kUp) top_line_ -= 1;
+    if (key == keys::kPageDown) top_line_ += kTextRows;
+    if (key == keys::kPageUp) top_line_ -= kTextRows;
+    top_line_ = std::max(top_line_, 1);
+    top_line_ = std::min(top_line_, last_top_line());
+    return true;
+  }
+
+ private:
+  int last_top_line() const { return static_cast<int>(lines_.size()) - kTextRows + 1; }
+
+  Console& console_;
+  std::vector<std::string> lines_;
+  int top_line_ = 1;  // the text line on row 3
+};
+
+std::string wait_for_key(Console& console) {
+  for (;;) {
+    std::string key = console.read_key();
+    if (!key.empty()) return key;
+  }
+}
+
+}  // namespace
+
+void PopupWindow::show(Console& console, int save_mode, int background) {
+  HelpView view(console, HelpText::lines());
+  console.set_color(kTextForeground, kTextBackground);
+  CellSnapshot under_window;
+  if (save_mode == kRestoreCells)
+    under_window.capture(console, kTopRow, kLeftColumn, kSavedBottomRow, kSavedRightColumn);
+  view.draw_frame();
+  view.draw_text();
+  while (view.take_key(wait_for_key(console))) view.draw_text();
+  if (save_mode == kRestoreCells) {
+    under_window.restore(console);
+  } else {
+    console.set_color(kClosedForeground, background);
+  }
+}
+
+}  // namespace kyn

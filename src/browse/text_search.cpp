@@ -1,0 +1,108 @@
+#include "browse/text_search.h"
+
+#include <algorithm>
+#include <array>
+
+#include "browse/cell_snapshot.h"
+#include "browse/record_scan.h"
+#include "browse/shadowed_box.h"
+
+namespace kyn {
+namespace {
+
+// The box over the page: rows 3-5, columns 10-64, with its shadow reaching
+// column 66 and row 6.
+constexpr int kBoxTop = 3;
+constexpr int kBoxLeft = 10;
+constexpr int kBoxWidth = 55;
+constexpr int kBoxHeight = 3;
+constexpr int kSavedBottom = 6;
+constexpr int kSavedRight = 66;
+
+constexpr std::string_view kPromptFirst = " SEARCH: Enter text string (line by line search only)  ";
+constexpr std::string_view kPromptSecond =
+    "   or <Enter> only to EXIT                             ";
+constexpr std::string_view kNotFound = " text string not found...                              ";
+constexpr std::string_view kSearching = " SEARCHING... ";
+
+constexpr double kFailurePauseMs = 1000;
+
+constexpr char fold_byte(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+}  // namespace
+
+std::string fold_ascii_case(std::string_view text) {
+  std::string folded(text);
+  std::transform(folded.begin(), folded.end(), folded.begin(), fold_byte);
+  return folded;
+}
+
+TextSearch::TextSearch(Console& console, ListFile& list, std::string& record_buffer,
+                       std::string& search_text, std::int32_t& bottom_record, double speed)
+    : console_(console),
+      list_(list),
+      record_buffer_(record_buffer),
+      search_text_(search_text),
+      bottom_record_(bottom_record),
+      speed_(speed) {}
+
+void TextSearch::run(SearchMode mode) {
+  CellSnapshot saved;
+  saved.capture(console_, kBoxTop, kBoxLeft, kSavedBottom, kSavedRight);
+  draw_shadowed_box(console_, kBoxTop, kBoxLeft, kBoxWidth, kBoxHeight, ' ', 15, 7);
+
+  if (mode == SearchMode::kNew) {
+    console_.set_color(4, 7);
+    console_.locate(kBoxTop, kBoxLeft);
+    console_.put_text(kPromptFirst);
+    console_.locate(kBoxTop + 1, kBoxLeft);
+    console_.put_text(kPromptSecond);
+    console_.set_color(0, 7);
+    console_.locate(kBoxTop + 2, kBoxLeft);
+    const std::string typed = fold_ascii_case(console_.edit_line());
+    if (typed.empty()) {
+      search_text_ = kNoSearchText;
+      saved.restore(console_);
+      return;
+    }
+    search_text_ = typed;
+  } else {
+    console_.set_color(15, 4);
+    console_.locate(kBoxTop + 1, 25);
+    console_.put_text(kSearching);
+    console_.present();  // a scan through a long list takes a moment: show that it runs
+  }
+  search_text_ = fold_ascii_case(search_text_);
+
+  // The scan starts behind the bottom row, goes to the end of the list and
+  // wraps once to record 1. The records behind the bottom row held no match
+  // in the first pass, so the second pass need only reach the bottom row
+  // itself: a text held only there is found again and the page stays.
+  const std::string_view text = search_text_;
+  auto holds_text = [text](std::string_view record) {
+    std::array<char, RecordFile::kRecordLength> folded;
+    std::transform(record.begin(), record.end(), folded.begin(), fold_byte);
+    return std::string_view(folded.data(), record.size()).find(text) != std::string_view::npos;
+  };
+  const std::int32_t record_count = list_.record_count();
+  RecordScan scan(list_);
+  std::int32_t found = scan.find_first(bottom_record_ + 1, record_count, holds_text);
+  if (found == 0) found = scan.find_first(1, std::min(bottom_record_, record_count), holds_text);
+
+  if (found != 0) {
+    bottom_record_ = found;
+    record_buffer_ = list_.read_record(found);
+  } else {
+    record_buffer_ = list_.read_record(bottom_record_);
+    console_.set_color(0, 7);
+    console_.locate(kBoxTop + 1, kBoxLeft);
+    console_.put_text(kNotFound);
+    console_.error_beep();
+    console_.pause_ms(speed_, kFailurePauseMs);
+  }
+  saved.restore(console_);
+}
+
+}  // namespace kyn

@@ -1,0 +1,240 @@
+#include "menu/main_menu.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "browse/popup_window.h"
+#include "browse/title_line.h"
+#include "menu/date_line.h"
+#include "menu/main_menu_logo.h"
+
+namespace kyn {
+namespace {
+
+constexpr std::string_view kTitle = "E-mail list of ALL employees at KYN (Dremla, Varnok, etc.)";
+constexpr std::string_view kCaption = "  PRESS NUMBER BELOW:";
+constexpr std::string_view kSaveNote = "( SAVE in text files KYN-DEPT.CC, KYN-DEPT.LST )";
+
+struct Entry {
+  int row;
+  std::string_view number_box;  // column 13, black on grey
+  std::string_view text;        // from column 16
+  bool followed_by_save_note;
+};
+constexpr Entry kEntries[] = {
+    {8, " 1 ", "  BROWSE LIST OF KYN EMPLOYEE E-MAIL ADDRESSES", false},
+    {10, " 2 ", "  EXTRACT EMPLOYEE E-MAIL ADDRESSES BY DEPARTMENT", true},
+    {13, " 3 ", "  LIST ALL E-MAIL STRINGS REPRESENTING DEPARTMENTS", false},
+    {18, " 4 ", "  EXIT PROGRAM", false},
+};
+constexpr int kSaveNoteRow = 11;
+constexpr int kSaveNoteColumn = 18;
+
+constexpr int kBlue = 1;
+constexpr int kBrightWhite = 15;
+constexpr int kLightGrey = 7;
+constexpr int kBlack = 0;
+constexpr int kYellow = 14;
+constexpr int kEntryBackground = kBlue;
+
+constexpr int kClockRow = 4;
+constexpr int kTimeColumn = 22;
+constexpr int kDateColumn = 32;
+
+// The caption lights up one column per clock tick from column 5 to 25; the
+// column then rests beyond the caption until the entries are drawn again.
+constexpr int kCaptionRow = 6;
+constexpr int kCaptionStartColumn = 4;  // the first step paints column 5
+constexpr int kCaptionLastColumn = 25;
+constexpr int kCaptionDoneColumn = 30;
+
+// The sparkle picks cells in rows 15-24, columns 40-70; only the logo's
+// shade cells there hold characters above 175.
+constexpr int kSparkleTopRow = 15;
+constexpr int kSparkleRows = 9;
+constexpr int kSparkleLeftColumn = 40;
+constexpr int kSparkleColumns = 30;
+constexpr std::uint8_t kLastPlainCharacter = 175;
+
+constexpr int kHelpSaveMode = 2;  // the cells under the help window come back
+constexpr int kClosingSteps = 13;
+constexpr double kClosingPauseMs = 35;
+constexpr int kProgramEndStatus = 0;
+
+class MainMenu {
+ public:
+  MainMenu(Console& console, double speed) : console_(console), speed_(speed) {}
+
+  void run(std::string& choice) {
+    draw_screen();
+    for (;;) {
+      choice = console_.read_key();
+      caption_step();
+      sparkle_step();
+      clock_update();
+      if (choice.empty()) continue;
+      if (choice == "1" || choice == "2" || choice == "3") {
+        console_.clear_screen();
+        return;
+      }
+      if (choice == "4") close_and_end();
+      if (choice == keys::kF1) PopupWindow::show(console_, kHelpSaveMode, kEntryBackground);
+      // No key is refused: any other key only brings the entries back.
+      draw_entries();
+    }
+  }
+
+ private:
+  void draw_screen() {
+    console_.set_color(kYellow, kBlue);
+    console_.clear_screen();
+    console_.locate(2, 10);
+    console_.put_line(kTitle);
+    const std::string title_line = restore_title_line(console_);
+    console_.locate(3, 20);
+    console_.put_line(title_line);
+    console_.set_color(kBrightWhite);
+    draw_double_frame(console_, 1, 1, 79, 24);
+    draw_frame_divider(console_, 5, 1, 79);
+    console_.set_color(kBrightWhite);
+    caption_column_ = kCaptionStartColumn;
+    const auto lines = logo_lines();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      console_.locate(kLogoTopRow + static_cast<int>(n), kLogoColumn);
+      console_.put_line(lines[n]);
+    }
+    // The time and the date appear before the entries.
+    clock_update();
+    draw_entries();
+  }
+
+  void draw_entries() {
+    console_.set_color(kLightGrey);
+    console_.locate(kCaptionRow, 3);
+    console_.put_line(kCaption);
+    console_.set_color(kBrightWhite);
+    caption_column_ = kCaptionStartColumn;
+    for (const Entry& entry : kEntries) {
+      console_.locate(entry.row, 13);
+      console_.set_color(kBlack, kLightGrey);
+      console_.put_text(entry.number_box);
+      console_.set_color(kBrightWhite, kEntryBackground);
+      console_.put_line(entry.text);
+      if (entry.followed_by_save_note) {
+        console_.locate(kSaveNoteRow, kSaveNoteColumn);
+        console_.put_line(kSaveNote);
+      }
+    }
+  }
+
+  // Paces itself by the clock's ticks: one column per tick.
+  void caption_step() {
+    if (static_cast<float>(console_.clock_seconds()) == caption_time_) return;
+    ++caption_column_;
+    if (caption_column_ > kCaptionLastColumn) {
+      caption_column_ = kCaptionDoneColumn;
+      return;
+    }
+    console_.set_color(kBrightWhite);
+    const std::uint8_t character = console_.cell_char(kCaptionRow, caption_column_);
+    console_.locate(kCaptionRow, caption_column_);
+    console_.put_line(std::string(1, static_cast<char>(character)));
+    caption_time_ = static_cast<float>(console_.clock_seconds());
+  }
+
+  // One cell of the area per pass; a shade cell takes a new shade, in bright
+  // white or light grey. The title line restarted the generator, so each
+  // showing of the menu sparkles through the same cells.
+  void sparkle_step() {
+    const double r1 = console_.random_next();
+    const double r2 = console_.random_next();
+    const int column = static_cast<int>(std::lround(kSparkleLeftColumn + kSparkleColumns * r1));
+    const int row = static_cast<int>(std::lround(kSparkleTopRow + kSparkleRows * r2));
+    if (console_.cell_char(row, column) <= kLastPlainCharacter) return;
+    console_.locate(row, column);
+    const int shade = static_cast<int>(std::floor(3 * console_.random_next()));
+    if (console_.random_next() < 0.5) console_.set_color(kLightGrey);
+    console_.put_line(std::string(1, static_cast<char>(kLightShade + shade)));
+    console_.set_color(kBrightWhite);
+  }
+
+  // The time and the date line, rewritten once a second. Until the first
+  // whole second has passed after midnight the clock second still equals
+  // its starting value, so nothing is written then.
+  void clock_update() {
+    const float second = static_cast<float>(std::floor(console_.clock_seconds()));
+    if (second == clock_second_) return;
+    console_.locate(kClockRow, kTimeColumn);
+    console_.put_text(console_.time_of_day());
+    clock_second_ = static_cast<float>(std::floor(console_.clock_seconds()));
+    draw_date_line(console_, calendar_tables_, date_results_, kClockRow, kDateColumn);
+  }
+
+  // The blank area closes in from the top and bottom a row at a time and
+  // from the sides three columns at a time, then the program ends.
+  [[noreturn]] void close_and_end() {
+    const std::string blank_row(80, ' ');
+    console_.set_color(kLightGrey, kBlack);
+    for (int i = 1; i <= kClosingSteps; ++i) {
+      console_.pause_ms(speed_, kClosingPauseMs);
+      console_.locate(i, 1);
+      console_.put_text(blank_row);
+      console_.locate(26 - i, 1);
+      console_.put_text(blank_row);
+      for (int row = i; row <= 25 - i; ++row) {
+        console_.locate(row, 3 * i - 2);
+        console_.put_text("   ");
+        console_.locate(row, 81 - 3 * i);
+        console_.put_text("   ");
+      }
+    }
+    throw ProgramEnd{kProgramEndStatus};
+  }
+
+  Console& console_;
+  double speed_;
+  CalendarTables calendar_tables_;
+  DateResults date_results_;
+  int caption_column_ = kCaptionStartColumn;
+  float caption_time_ = 0;
+  float clock_second_ = 0;
+};
+
+}  // namespace
+
+void show_main_menu(Console& console, double speed, std::string& choice) {
+  MainMenu(console, speed).run(choice);
+}
+
+// Each piece is written without a line end, so the corner at row 25,
+// column 80 does not scroll the screen.
+void draw_double_frame(Console& console, int top, int left, int width, int height) {
+  const int right = left + width;
+  const int bottom = top + height;
+  const std::string double_line(static_cast<std::size_t>(width - 1), '\xCD');  // 205
+  console.locate(top, left);
+  console.put_text("\xC9" + double_line);  // 201: top left
+  console.locate(top, right);
+  console.put_text("\xBB");  // 187: top right
+  for (int row = top + 1; row < bottom; ++row) {
+    console.locate(row, right);
+    console.put_text("\xBA");  // 186: side
+  }
+  console.locate(bottom, right);
+  console.put_text("\xBC");  // 188: bottom right
+  console.locate(bottom, left);
+  console.put_text("\xC8" + double_line);  // 200: bottom left
+  for (int row = top + 1; row < bottom; ++row) {
+    console.locate(row, left);
+    console.put_text("\xBA");
+  }
+}
+
+void draw_frame_divider(Console& console, int row, int left, int width) {
+  console.locate(row, left);
+  console.put_text("\xCC" + std::string(static_cast<std::size_t>(width - 1), '\xCD'));  // 204
+  console.locate(row, left + width);
+  console.put_text("\xB9");  // 185: joins the right side
+}
+
+}  // namespace kyn

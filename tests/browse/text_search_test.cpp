@@ -1,0 +1,323 @@
+// The browser's text search: the box it draws and takes away, the scan that
+// starts behind the bottom row and wraps once to record 1, the folding of
+// A-Z only, and the failure message with its tone and pause.
+#include "browse/text_search.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/cp437.h"
+#include "support/fake_clock.h"
+#include "support/headless_terminal.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+
+namespace kyn::testing {
+namespace {
+
+// Passes everything on to the scripted terminal and keeps a copy of every
+// screen shown, so a test can see what stood there while the search waited
+// (the failure line is gone again once the search returns).
+class WatchingTerminal final : public Terminal {
+ public:
+  explicit WatchingTerminal(HeadlessTerminal& keys) : keys_(keys) {}
+
+  void present(const ScreenBuffer& screen, Cursor cursor) override {
+    shown_.push_back(screen);
+    keys_.present(screen, cursor);
+  }
+  std::string poll_key(std::chrono::milliseconds timeout) override {
+    return keys_.poll_key(timeout);
+  }
+  void flush_input() override { keys_.flush_input(); }
+  void beep() override {
+    shown_at_beep_.push_back(shown_.empty() ? ScreenBuffer() : shown_.back());
+    keys_.beep();
+  }
+
+  const std::vector<ScreenBuffer>& shown() const { return shown_; }
+  const std::vector<ScreenBuffer>& shown_at_beep() const { return shown_at_beep_; }
+
+ private:
+  HeadlessTerminal& keys_;
+  std::vector<ScreenBuffer> shown_;
+  std::vector<ScreenBuffer> shown_at_beep_;
+};
+
+std::string cells_of(const ScreenBuffer& screen, int row, int from, int to) {
+  std::string bytes;
+  for (int column = from; column <= to; ++column)
+    bytes.push_back(static_cast<char>(screen.at(row, column).character));
+  return bytes;
+}
+
+// True when every cell of the range has the attribute.
+bool all_attr(const ScreenBuffer& screen, int row, int from, int to, int attribute) {
+  for (int column = from; column <= to; ++column)
+    if (screen.at(row, column).attribute != attribute) return false;
+  return true;
+}
+
+constexpr int kAttr(int foreground, int background) {
+  return background * 16 + foreground;
+}
+
+const std::string kPromptFirst = " SEARCH: Enter text string (line by line search only)  ";
+const std::string kPromptSecond = "   or <Enter> only to EXIT                             ";
+const std::string kNotFound = " text string not found...                              ";
+
+// "line n" for records 1..count, with a few lines replaced.
+std::vector<std::string> lines_with(int count, const std::vector<std::pair<int, std::string>>& at) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= count; ++n) lines.push_back("line " + std::to_string(n));
+  for (const auto& [record, text] : at) lines[record - 1] = cp437::from_utf8(text);
+  return lines;
+}
+
+class TextSearchTest : public ::testing::Test {
+ protected:
+  TextSearchTest() {
+    console_.set_color(15, 1);
+    console_.clear_screen();
+    for (int row = 1; row <= 23; ++row) {
+      console_.locate(row, 1);
+      console_.put_text(std::string(80, static_cast<char>('a' + row % 26)));
+    }
+  }
+
+  void open_list(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += to_record(line);
+    write_file("KYN-LIST.RND", bytes);
+    list_.open();
+  }
+
+  void run(SearchMode mode) {
+    TextSearch(console_, list_, record_buffer_, search_text_, bottom_record_, 1.0).run(mode);
+  }
+
+  ScopedTempDir dir_;
+  FakeClock clock_;
+  HeadlessTerminal keys_{clock_};
+  WatchingTerminal terminal_{keys_};
+  Console console_{terminal_, clock_};
+  ListFile list_;
+  std::string record_buffer_;
+  std::string search_text_{kNoSearchText};
+  std::int32_t bottom_record_ = 23;
+};
+
+TEST(FoldAsciiCase, FoldsOnlyTheLettersAToZ) {
+  EXPECT_EQ(fold_ascii_case("ABC xyz @[`{ 019"), "abc xyz @[`{ 019");
+  // Ä (142) and Ö (153) stay what they are; so do ä (132) and ö (148).
+  EXPECT_EQ(fold_ascii_case("\x8E\x99\x84\x94Z"), "\x8E\x99\x84\x94z");
+}
+
+// Each case: the list's replaced lines, where the bottom row stands, the
+// search text, and the record found (0: not found).
+TEST_F(TextSearchTest, ScanStartsBehindTheBottomRowAndWrapsOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::string>> lines;
+    std::int32_t bottom;
+    std::string text;
+    std::int32_t found;
+  };
+  const std::vector<Case> cases = {
+      {"next match behind the bottom row",
+       {{10, "Nyberg"}, {40, "Nyberg"}, {70, "Nyberg"}},
+       23,
+       "nyberg",
+       40},
+      {"from a match, the next one",
+       {{10, "Nyberg"}, {40, "Nyberg"}, {70, "Nyberg"}},
+       40,
+       "nyberg",
+       70},
+      {"from the last match, wraps to the first",
+       {{10, "Nyberg"}, {40, "Nyberg"}},
+       40,
+       "nyberg",
+       10},
+      {"only on the bottom row: found there again", {{30, "Nyberg"}}, 30, "nyberg", 30},
+      {"bottom row on the last record", {{5, "Nyberg"}}, 80, "nyberg", 5},
+      {"text only on the last record", {{80, "Nyberg"}}, 23, "nyberg", 80},
+      {"nowhere", {{10, "Nyberg"}}, 23, "lindqvist", 0},
+      {"lower case finds upper case", {{50, "LABRADOR"}}, 23, "lab", 50},
+      {"upper-case search text is folded too", {{50, "labrador"}}, 23, "LaB", 50},
+      {"comma and quote are ordinary", {{33, "Berg, \"Bo\""}}, 23, "g, \"b", 33},
+      {"\xC3\xA4 does not find \xC3\x84",
+       {{50,
+         "\xC3\x84"
+         "berg"}},
+       23,
+       "\xC3\xA4"
+       "b",
+       0},
+      {"\xC3\xA4 finds \xC3\xA4",
+       {{50,
+         "B\xC3\xA4"
+         "ck"}},
+       23,
+       "\xC3\xA4"
+       "c",
+       50},
+      {"öst finds Vöstra, not Östersund", {{40, "Östersund"}, {60, "Vöstra"}}, 23, "öst", 60},
+      {"Öst finds Östersund", {{40, "Vöstra"}, {60, "Östersund"}}, 23, "Öst", 60},
+      {"never across two records",
+       {{30, std::string(78, '-') + "ny"}, {31, "berg"}},
+       23,
+       "nyberg",
+       0},
+      {"a text longer than a record", {{30, std::string(80, 'x')}}, 23, std::string(81, 'x'), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("KYN-LIST.RND");
+    open_list(lines_with(80, c.lines));
+    search_text_ = cp437::from_utf8(c.text);
+    bottom_record_ = c.bottom;
+    const int beeps_before = keys_.beeps();
+    run(SearchMode::kRepeat);
+    EXPECT_EQ(bottom_record_, c.found == 0 ? c.bottom : c.found);
+    EXPECT_EQ(keys_.beeps() - beeps_before, c.found == 0 ? 1 : 0) << "one beep when not found";
+    EXPECT_EQ(record_buffer_, list_.read_record(bottom_record_));
+  }
+}
+
+// The list is read in blocks of 4096 records counted from where a pass
+// starts: the first pass from the record behind the bottom row, the second
+// from record 1. Matches just before, on and after the edges of blocks, and
+// in the last piece of a list that is not a whole block, are all found.
+TEST_F(TextSearchTest, FindsMatchesAtTheEdgesOfBlocks) {
+  struct Case {
+    std::int32_t place;
+    std::int32_t bottom;
+  };
+  const std::vector<Case> cases = {
+      {4095, 10000}, {4096, 10000}, {4097, 10000}, {8192, 10000}, {8193, 10000},
+      {4119, 23},    {4120, 23},    {4121, 23},    {10000, 23},   {9999, 9998},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "match at " << c.place << ", bottom " << c.bottom);
+    std::filesystem::remove("KYN-LIST.RND");
+    open_list(lines_with(10000, {{c.place, "Nyberg"}}));
+    search_text_ = "nyberg";
+    bottom_record_ = c.bottom;
+    run(SearchMode::kRepeat);
+    EXPECT_EQ(bottom_record_, c.place);
+  }
+  EXPECT_EQ(keys_.beeps(), 0);
+}
+
+// A piece of a record at the end of the file is no record.
+TEST_F(TextSearchTest, CutOffLastRecordIsNotSearched) {
+  std::string bytes;
+  for (const std::string& line : lines_with(80, {})) bytes += to_record(line);
+  write_file("KYN-LIST.RND", bytes + "Nyberg");
+  list_.open();
+  search_text_ = "nyberg";
+  bottom_record_ = 80;
+  run(SearchMode::kRepeat);
+  EXPECT_EQ(bottom_record_, 80);
+  EXPECT_EQ(keys_.beeps(), 1);
+}
+
+TEST_F(TextSearchTest, NewSearchAsksInTheBoxAndFoldsTheText) {
+  open_list(lines_with(80, {{50, "Lindqvist Lars"}}));
+  const ScreenBuffer before = console_.screen();
+  keys_.type("LindQ");
+  keys_.key(keys::kEnter);
+  run(SearchMode::kNew);
+
+  EXPECT_EQ(search_text_, "lindq");
+  EXPECT_EQ(bottom_record_, 50);
+  EXPECT_EQ(record_text(record_buffer_), "Lindqvist Lars");
+  EXPECT_EQ(keys_.beeps(), 0);
+
+  // The screen shown while the input waited: prompts in red on grey, the
+  // box in bright white on grey, its shadow in light grey on black.
+  ASSERT_FALSE(terminal_.shown().empty());
+  const ScreenBuffer& asking = terminal_.shown().front();
+  EXPECT_EQ(cells_of(asking, 3, 10, 64), kPromptFirst);
+  EXPECT_EQ(cells_of(asking, 4, 10, 64), kPromptSecond);
+  EXPECT_TRUE(all_attr(asking, 3, 10, 64, kAttr(4, 7)));
+  EXPECT_TRUE(all_attr(asking, 4, 10, 64, kAttr(4, 7)));
+  EXPECT_EQ(cells_of(asking, 5, 10, 64), std::string(55, ' '));
+  EXPECT_TRUE(all_attr(asking, 5, 10, 64, kAttr(15, 7)));
+  for (int row = 4; row <= 5; ++row) EXPECT_TRUE(all_attr(asking, row, 65, 66, kAttr(7, 0)));
+  EXPECT_TRUE(all_attr(asking, 6, 12, 66, kAttr(7, 0)));
+  EXPECT_EQ(asking.at(6, 11).attribute, kAttr(15, 1)) << "the shadow starts at column 12";
+  // The shadow keeps the characters under it.
+  EXPECT_EQ(cells_of(asking, 6, 12, 66), cells_of(before, 6, 12, 66));
+
+  // What was typed echoes at row 5, column 10, in black on grey.
+  const ScreenBuffer& typed = terminal_.shown().back();
+  EXPECT_EQ(cells_of(typed, 5, 10, 14), "LindQ");
+  EXPECT_TRUE(all_attr(typed, 5, 10, 14, kAttr(0, 7)));
+
+  // Afterwards every cell under the box and its shadow is back.
+  for (int row = 3; row <= 6; ++row) {
+    SCOPED_TRACE(row);
+    for (int column = 10; column <= 66; ++column)
+      EXPECT_EQ(console_.screen().at(row, column), before.at(row, column)) << column;
+  }
+}
+
+TEST_F(TextSearchTest, EmptyInputClearsTheSearchTextWithoutSearching) {
+  open_list(lines_with(80, {{50, "Nyberg"}}));
+  search_text_ = "nyberg";
+  bottom_record_ = 30;
+  const ScreenBuffer before = console_.screen();
+  keys_.type("   ");
+  keys_.key(keys::kEnter);
+  run(SearchMode::kNew);
+
+  EXPECT_EQ(search_text_, kNoSearchText);
+  EXPECT_EQ(bottom_record_, 30);
+  EXPECT_EQ(keys_.beeps(), 0);
+  EXPECT_EQ(clock_.slept(), std::chrono::microseconds(0));
+  for (int row = 3; row <= 6; ++row)
+    EXPECT_EQ(cells_of(console_.screen(), row, 10, 66), cells_of(before, row, 10, 66)) << row;
+}
+
+TEST_F(TextSearchTest, RepeatedSearchShowsSearchingAndKeepsItsText) {
+  open_list(lines_with(80, {{50, "Nyberg"}}));
+  search_text_ = "nyberg";
+  run(SearchMode::kRepeat);
+  EXPECT_EQ(search_text_, "nyberg");
+  EXPECT_EQ(bottom_record_, 50);
+  ASSERT_FALSE(terminal_.shown().empty());
+  const ScreenBuffer& searching = terminal_.shown().front();
+  EXPECT_EQ(cells_of(searching, 4, 25, 38), " SEARCHING... ");
+  EXPECT_TRUE(all_attr(searching, 4, 25, 38, kAttr(15, 4)));
+  EXPECT_EQ(cells_of(searching, 3, 10, 64), std::string(55, ' ')) << "no prompt";
+}
+
+TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
+  open_list(lines_with(80, {}));
+  search_text_ = std::string(kNoSearchText);  // what a cleared search looks for
+  bottom_record_ = 40;
+  const ScreenBuffer before = console_.screen();
+  run(SearchMode::kRepeat);
+
+  EXPECT_EQ(bottom_record_, 40);
+  EXPECT_EQ(search_text_, kNoSearchText);
+  EXPECT_EQ(record_text(record_buffer_), "line 40");
+  EXPECT_FALSE(list_.at_end());
+  ASSERT_EQ(keys_.beeps(), 1);
+  const ScreenBuffer& failing = terminal_.shown_at_beep().front();
+  EXPECT_EQ(cells_of(failing, 4, 10, 64), kNotFound);
+  EXPECT_TRUE(all_attr(failing, 4, 10, 64, kAttr(0, 7)));
+  // The pause of one second (the tone itself lasts one tick more).
+  EXPECT_GE(clock_.slept(), std::chrono::seconds(1));
+  EXPECT_LT(clock_.slept(), std::chrono::milliseconds(1200));
+  for (int row = 3; row <= 6; ++row)
+    EXPECT_EQ(cells_of(console_.screen(), row, 10, 66), cells_of(before, row, 10, 66)) << row;
+}
+
+}  // namespace
+}  // namespace kyn::testing
