@@ -1,7 +1,7 @@
 // Scans that look at every record of a record file in turn (the text search
-// and the letter jump). Records are read in large blocks through a read-only
-// descriptor of the scan's own, so a pass over a long list costs a few
-// hundred reads instead of one per record and allocates nothing per record.
+// and the letter jump). Records are read in large blocks, so a pass over a
+// long list costs a few hundred reads instead of one per record and
+// allocates nothing per record.
 // Record numbers count from 1.
 #pragma once
 
@@ -17,12 +17,8 @@ class RecordScan {
  public:
   static constexpr std::int32_t kBlockRecords = 4096;
 
-  // Opens `file`'s own path for reading; throws std::system_error naming
-  // the file when that fails.
+  // Reads from the open `file`, which must outlive the scan.
   explicit RecordScan(const RecordFile& file);
-  ~RecordScan();
-  RecordScan(const RecordScan&) = delete;
-  RecordScan& operator=(const RecordScan&) = delete;
 
   // The first record n, first <= n <= last, whose 80 bytes satisfy
   // `matches`, or 0 when none does. The scan stops at the end of the file.
@@ -47,8 +43,7 @@ class RecordScan {
   // `last`; fewer at the end of the file.
   std::string_view read_block(std::int32_t first, std::int32_t last);
 
-  int fd_ = -1;
-  std::string name_;
+  const RecordFile& file_;
   std::vector<char> block_;
 };
 

@@ -184,6 +184,13 @@ std::string RecordFile::read_record(std::int32_t n) {
   return record;
 }
 
+std::int32_t RecordFile::read_records(std::int32_t n, std::int32_t count, char* buffer) const {
+  if (count <= 0) return 0;
+  const std::size_t size = static_cast<std::size_t>(count) * kRecordLength;
+  const std::size_t got = read_fully(fd_, buffer, size, record_offset(n), path_);
+  return static_cast<std::int32_t>(got / kRecordLength);
+}
+
 void RecordFile::write_record(std::int32_t n, std::string_view text) {
   write_records(n, to_record(text));
 }

@@ -36,6 +36,10 @@ class RecordFile {
   // last record 80 bytes of code 0, setting the end state.
   std::string read_record(std::int32_t n);
   bool at_end() const { return at_end_; }
+  // Reads up to `count` whole records from record n on into `buffer` (room
+  // for count * 80 bytes) in one go, for scans over the whole file; returns
+  // how many whole records were there. Leaves the end state as it was.
+  std::int32_t read_records(std::int32_t n, std::int32_t count, char* buffer) const;
   // Stores `text` as record n, filled with blanks or cut to 80 bytes.
   void write_record(std::int32_t n, std::string_view text);
   // Stores `count` records of exactly 80 bytes each from `records`, the

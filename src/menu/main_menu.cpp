@@ -1,5 +1,6 @@
 #include "menu/main_menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -232,7 +233,9 @@ void draw_double_frame(Console& console, int top, int left, int width, int heigh
 
 void draw_frame_divider(Console& console, int row, int left, int width) {
   console.locate(row, left);
-  console.put_text("\xCC" + std::string(static_cast<std::size_t>(width - 1), '\xCD'));  // 204
+  std::string line(1, '\xCC');  // 204: joins the left side
+  line.append(static_cast<std::size_t>(std::max(width - 1, 0)), '\xCD');
+  console.put_text(line);
   console.locate(row, left + width);
   console.put_text("\xB9");  // 185: joins the right side
 }
