@@ -1,0 +1,245 @@
+// The built program run the way a user runs it: in a pseudo-terminal whose
+// output feeds an in-memory xterm-256color (libvterm), keys typed into the
+// terminal, the screen read back cell by cell, the exit status taken.
+// Rows and columns count from 1. Colours come back as PC colour numbers
+// (0 black, 1 blue, 4 red, 12 light red, 15 bright white), mapped from the
+// terminal's palette, whose first sixteen entries are in ANSI order.
+// Every wait is bounded: a program that hangs fails its test, never the run.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kyn::e2e {
+
+// Generous enough for a start under AddressSanitizer on a busy machine; a
+// program that works answers in a fraction of it.
+inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+
+// The bytes an xterm-256color sends in keypad-transmit mode, as its terminfo
+// entry names them (kcuu1, kcud1, knp, kf1, ...); curses maps them back.
+namespace keys {
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kEsc = "\x1b";
+inline constexpr std::string_view kBackspace = "\x7f";
+inline constexpr std::string_view kCtrlC = "\x03";
+inline constexpr std::string_view kUp = "\x1bOA";
+inline constexpr std::string_view kDown = "\x1bOB";
+inline constexpr std::string_view kRight = "\x1bOC";
+inline constexpr std::string_view kLeft = "\x1bOD";
+inline constexpr std::string_view kHome = "\x1bOH";
+inline constexpr std::string_view kEnd = "\x1bOF";
+inline constexpr std::string_view kPageUp = "\x1b[5~";
+inline constexpr std::string_view kPageDown = "\x1b[6~";
+inline constexpr std::string_view kF1 = "\x1bOP";
+inline constexpr std::string_view kF2 = "\x1bOQ";
+}  // namespace keys
+
+// One cell as the terminal shows it.
+struct ScreenCell {
+  char32_t code_point = U' ';  // an empty cell reads as a blank
+  int foreground = 7;          // PC colour 0-15; -1 for a colour outside them
+  int background = 0;          // likewise; the terminal's default reads as 0
+  bool blink = false;
+  bool bold = false;
+};
+
+// How a process ended: an exit code, or the signal that ended it.
+struct ExitStatus {
+  int code = -1;
+  int signal = 0;
+
+  bool exited_with(int expected_code) const { return signal == 0 && code == expected_code; }
+  bool operator==(const ExitStatus&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
+
+struct SessionOptions {
+  int rows = 25;
+  int columns = 80;
+  // Added to (or replacing in) the environment the test runs in, after
+  // TERM=xterm-256color and LANG=LC_ALL=C.UTF-8 have been set.
+  std::vector<std::pair<std::string, std::string>> environment;
+  // When set, the program's stderr goes to this file instead of the terminal.
+  std::filesystem::path stderr_file;
+  // When set, the program's stdout goes to this file instead of the terminal.
+  std::filesystem::path stdout_file;
+  // Standard input from /dev/null instead of the terminal.
+  bool stdin_not_terminal = false;
+};
+
+class PtySession {
+ public:
+  // Starts `program` with `arguments` in `working_dir`; throws
+  // std::runtime_error when the terminal or the process cannot be made.
+  PtySession(const std::filesystem::path& program, const std::filesystem::path& working_dir,
+             SessionOptions options = {}, std::vector<std::string> arguments = {});
+  // Kills the program if it still runs.
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // --- input ------------------------------------------------------------
+  void type(std::string_view bytes);
+  // Sets the terminal's size, which sends SIGWINCH to the program.
+  void resize(int rows, int columns);
+  void send_signal(int signal_number);
+
+  // --- waiting (each reads the program's output while it waits) ---------
+  // True as soon as `condition` holds; false after `timeout`, or once the
+  // program has ended and its last output has been read without it holding.
+  bool wait_until(const std::function<bool()>& condition,
+                  std::chrono::milliseconds timeout = kDefaultTimeout);
+  bool wait_for_text(int row, int column, std::string_view utf8,
+                     std::chrono::milliseconds timeout = kDefaultTimeout);
+  bool wait_for_text_anywhere(std::string_view utf8,
+                              std::chrono::milliseconds timeout = kDefaultTimeout);
+  // Reads output until none has come for `quiet`, at most for `timeout`.
+  void settle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout = kDefaultTimeout);
+  // The exit status once the program has ended and its output is read;
+  // nothing when it still runs after `timeout`.
+  std::optional<ExitStatus> wait_for_exit(std::chrono::milliseconds timeout = kDefaultTimeout);
+  bool running();
+  int pid() const { return pid_; }
+
+  // --- the screen -------------------------------------------------------
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  ScreenCell cell(int row, int column) const;
+  std::string row_text(int row) const;  // every column, UTF-8
+  std::string text_at(int row, int column, int length) const;
+  bool screen_contains(std::string_view utf8) const;
+  // The whole screen, one numbered line per row, for failure messages.
+  std::string screen_dump() const;
+  bool alternate_screen() const { return alternate_screen_; }
+  // As libvterm has it, which differs from xterm in one way: a cursor
+  // restore (ESC 8, or leaving the alternate screen) also restores the
+  // visibility saved with the cursor.
+  bool cursor_visible() const { return cursor_visible_; }
+  // Every title the program set, in order (none, for a well-behaved one).
+  const std::vector<std::string>& titles() const { return titles_; }
+
+  // Keeps every distinct text that `row` shows from now on, taken after
+  // each escape sequence, so a message that stands only a moment before
+  // the next screen replaces it is still seen.
+  void record_row_history(int row);
+  const std::vector<std::string>& row_history(int row) const;
+  bool row_ever_started_with(int row, std::string_view utf8) const;
+
+  // --- the terminal itself ----------------------------------------------
+  // Every byte the program wrote, as written.
+  const std::string& raw_output() const { return raw_output_; }
+  // The terminal's modes just before the program started, and now (the
+  // pseudo-terminal keeps the modes the program left after it ended).
+  const termios& modes_before_start() const { return modes_before_; }
+  termios current_modes() const;
+
+ private:
+  void start(const std::filesystem::path& program, const std::filesystem::path& working_dir,
+             const SessionOptions& options, const std::vector<std::string>& arguments);
+  bool pump(std::chrono::milliseconds timeout);
+  void feed(std::string_view bytes);
+  void take_row_histories();
+  bool reap(bool wait);
+  void drain_after_exit(std::chrono::milliseconds timeout);
+  static int on_terminal_property(VTermProp property, VTermValue* value, void* self);
+  static void on_terminal_answer(const char* bytes, size_t length, void* self);
+
+  int master_fd_ = -1;
+  int pid_ = -1;
+  bool master_closed_ = false;
+  std::optional<ExitStatus> exit_status_;
+  int rows_ = 25;
+  int columns_ = 80;
+  VTerm* terminal_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  bool alternate_screen_ = false;
+  bool cursor_visible_ = true;
+  std::vector<std::string> titles_;
+  std::map<int, std::vector<std::string>> row_histories_;
+  std::string raw_output_;
+  termios modes_before_{};
+};
+
+// Empty when the modes a full-screen program changes (canonical input,
+// echo, signal keys, flow control, output processing, control characters)
+// are the same in both; otherwise the names of the ones that differ.
+std::string mode_differences(const termios& before, const termios& after);
+
+// The terminal as the program found it: the same modes, the alternate
+// screen left, the cursor shown, and the output ending with the sequences
+// that do it (rmcup, cnorm) rather than going back into full-screen mode.
+::testing::AssertionResult terminal_given_back(const PtySession& session);
+
+// The program run with pipes for stdin, stdout and stderr and no
+// controlling terminal at all.
+struct PipedRun {
+  std::string stdout_bytes;
+  std::string stderr_bytes;
+  std::optional<ExitStatus> status;  // nothing: still ran at the timeout
+};
+PipedRun run_without_terminal(const std::filesystem::path& program,
+                              const std::filesystem::path& working_dir,
+                              std::string_view stdin_bytes = {},
+                              std::chrono::milliseconds timeout = kDefaultTimeout);
+
+// A fresh directory for one test's files, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  void write(std::string_view name, std::string_view bytes) const;
+  std::string read(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string utf8_of(char32_t code_point);
+
+// Passes when every cell of `length` columns from (row, column) shows these
+// colours; the message names the first cell that does not.
+::testing::AssertionResult cells_coloured(const PtySession& session, int row, int column,
+                                          int length, int foreground, int background,
+                                          bool blink = false);
+
+// --- the program under test -------------------------------------------------
+
+inline std::filesystem::path kyn_list_program() {
+  return KYN_LIST_BINARY;
+}
+inline std::filesystem::path sample_list_path() {
+  return std::filesystem::path(KYN_SOURCE_DIR) / "examples" / "E-MAIL.KYN";
+}
+
+// The title on row 2 of the main menu, from column 10; the menu is up once
+// it, the last entry (row 18) and the bottom of the frame are drawn.
+inline constexpr std::string_view kMenuTitle =
+    "E-mail list of ALL employees at KYN (Dremla, Varnok, etc.)";
+bool wait_for_main_menu(PtySession& session, std::chrono::milliseconds timeout = kDefaultTimeout);
+
+// A text list of `lines` address lines ending in CR LF; line n reads
+// "Employee n ..." with n in three digits.
+std::string generated_list(int lines);
+// The 80-byte records a text list turns into: one per line, cut or filled
+// with blanks, up to a Ctrl-Z.
+std::vector<std::string> list_records(std::string_view text);
+
+}  // namespace kyn::e2e
