@@ -27,6 +27,10 @@ class SystemClock final : public Clock {
  public:
   WallTime now() override;
   void sleep_for(std::chrono::microseconds duration) override;
+
+ private:
+  std::int64_t converted_second_ = -1;  // the second `converted_` holds
+  WallTime converted_{};
 };
 
 }  // namespace kyn

@@ -12,6 +12,8 @@ namespace {
 constexpr int kScrollBottom = 24;  // rows 1-24 scroll; row 25 never does
 constexpr std::chrono::microseconds kPresentInterval{16'667};  // about 60 a second
 constexpr std::chrono::milliseconds kIdlePoll{2};
+constexpr std::chrono::milliseconds kRestingPoll{20};
+constexpr int kPollsBeforeResting = 50;  // about a tenth of a second
 constexpr std::chrono::milliseconds kLinePoll{50};
 
 // Microseconds on a line that does not restart at midnight, for pacing.
@@ -141,9 +143,17 @@ void Console::line_end() {
 
 // --- keyboard -------------------------------------------------------------
 
+// A caller polling in a loop gets an answer within a millisecond or two, so
+// its animations keep their pace. When nothing on the screen has changed
+// for a while, the wait for a key grows: a key still ends it at once, and an
+// idle screen costs next to nothing.
 std::string Console::read_key() {
+  if (screen_.any_dirty()) unchanged_polls_ = 0;
   present_if_due();
-  return terminal_.poll_key(kIdlePoll);
+  const bool resting = unchanged_polls_ >= kPollsBeforeResting;
+  std::string key = terminal_.poll_key(resting ? kRestingPoll : kIdlePoll);
+  unchanged_polls_ = key.empty() ? unchanged_polls_ + 1 : 0;
+  return key;
 }
 
 std::string Console::read_line(std::string_view prompt) {

@@ -97,6 +97,7 @@ class Console {
   std::uint64_t scroll_count_ = 0;
   std::uint64_t random_state_ = 0;
   std::int64_t last_present_micros_ = 0;
+  int unchanged_polls_ = 0;  // key polls in a row that found the screen unchanged
 };
 
 // Ends the program with `status` from anywhere below main: main catches it,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -203,6 +204,9 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
   nonl();  // Enter arrives as a carriage return
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
+  // Without this, curses flushes its output to look for typed keys at every
+  // changed line, and one screen update becomes many small writes.
+  typeahead(-1);
   // Ctrl-S and Ctrl-Q are keys here, not a way to freeze the screen.
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
@@ -233,10 +237,14 @@ std::string NcursesTerminal::poll_key(std::chrono::milliseconds wait) {
   throw_if_termination_noted();
   wtimeout(stdscr, static_cast<int>(wait.count()));
   wint_t ch = 0;
+  const auto asked = std::chrono::steady_clock::now();
   const int result = wget_wch(stdscr, &ch);
   throw_if_termination_noted();
   if (result == ERR) {
-    if (input_hung_up()) throw TerminationRequested{SIGHUP};
+    // A closed terminal answers at once instead of waiting: only then is it
+    // worth asking whether the input has hung up.
+    const bool answered_early = std::chrono::steady_clock::now() - asked < wait / 2;
+    if (answered_early && input_hung_up()) throw TerminationRequested{SIGHUP};
     return {};
   }
   if (result == KEY_CODE_YES) {

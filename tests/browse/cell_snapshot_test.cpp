@@ -5,29 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
+#include "support/screen_pattern.h"
 #include "support/screen_text.h"
 
 namespace kyn {
 namespace {
 
 using testing::FakeClock;
+using testing::fill_with_pattern;
 using testing::HeadlessTerminal;
 using testing::screen_dump;
-
-// Every cell a different mix of character, colour, background and blink.
-void fill_with_pattern(Console& console) {
-  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
-    for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
-      console.set_color((row * 7 + column) % 32, (row + column * 3) % 8);
-      console.locate(row, column);
-      console.put_text(std::string(1, static_cast<char>((row * 31 + column * 7) % 256)));
-    }
-  }
-}
 
 std::vector<Cell> all_cells(const Console& console) {
   std::vector<Cell> cells;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,61 +16,20 @@
 #include "core/list_file.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
+#include "support/list_fixtures.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
+#include "support/watching_terminal.h"
 
 namespace kyn::testing {
 namespace {
 
-// Passes everything on to the scripted terminal, keeps a copy of the screen
-// shown at each beep (the failure line of a search is gone once the search
-// returns) and may run a step of the test before a given poll.
-class WatchingTerminal final : public Terminal {
- public:
-  explicit WatchingTerminal(HeadlessTerminal& keys) : keys_(keys) {}
-
-  void present(const ScreenBuffer& screen, Cursor cursor) override {
-    last_shown_ = screen;
-    keys_.present(screen, cursor);
-  }
-  std::string poll_key(std::chrono::milliseconds timeout) override {
-    if (polls_ == run_before_poll_ && step_) step_();
-    ++polls_;
-    return keys_.poll_key(timeout);
-  }
-  void flush_input() override { keys_.flush_input(); }
-  void beep() override {
-    shown_at_beep_.push_back(last_shown_);
-    keys_.beep();
-  }
-
-  void run_before_poll(int poll, std::function<void()> step) {
-    run_before_poll_ = poll;
-    step_ = std::move(step);
-  }
-  const std::vector<ScreenBuffer>& shown_at_beep() const { return shown_at_beep_; }
-
- private:
-  HeadlessTerminal& keys_;
-  ScreenBuffer last_shown_;
-  std::vector<ScreenBuffer> shown_at_beep_;
-  int polls_ = 0;
-  int run_before_poll_ = -1;
-  std::function<void()> step_;
-};
-
-constexpr int kAttr(int foreground, int background) {
-  return background * 16 + foreground;
-}
 constexpr std::uint8_t kFullBlock = 219;
 
 // " filler n" for records 1..count (a blank first, so no letter jumps to
 // them), with the given records replaced; texts are written as UTF-8.
 std::vector<std::string> list_lines(int count, const std::vector<std::pair<int, std::string>>& at) {
-  std::vector<std::string> lines;
-  for (int n = 1; n <= count; ++n) lines.push_back(" filler " + std::to_string(n));
-  for (const auto& [record, text] : at) lines[record - 1] = cp437::from_utf8(text);
-  return lines;
+  return numbered_lines(count, " filler", at);
 }
 
 std::vector<ScriptStep> repeat(const std::string& key, int times) {
@@ -113,9 +71,7 @@ class ListBrowserTest : public ::testing::Test {
 
   void write_list(const std::vector<std::string>& lines) {
     lines_ = lines;
-    std::string bytes;
-    for (const std::string& line : lines) bytes += to_record(line);
-    write_file("KYN-LIST.RND", bytes);
+    write_file("KYN-LIST.RND", records_of(lines));
   }
 
   // Runs the browser on the keys, then Esc.
@@ -132,7 +88,7 @@ class ListBrowserTest : public ::testing::Test {
     const int last = static_cast<int>(shown.size());
     EXPECT_EQ(cells_bytes(console_, 24, 1, last), shown) << screen_dump(console_);
     for (int column = 1; column <= last; ++column)
-      EXPECT_EQ(console_.cell_attr(24, column), kAttr(0, 7)) << column;
+      EXPECT_EQ(console_.cell_attr(24, column), pc_attribute(0, 7)) << column;
   }
 
   // Rows 1-23 hold records bottom-22 .. bottom, all 80 characters of each.
@@ -149,7 +105,7 @@ class ListBrowserTest : public ::testing::Test {
   std::vector<int> highlighted(int row) const {
     std::vector<int> columns;
     for (int column = 1; column <= 80; ++column)
-      if (console_.cell_attr(row, column) == kAttr(13, 1)) columns.push_back(column);
+      if (console_.cell_attr(row, column) == pc_attribute(13, 1)) columns.push_back(column);
     return columns;
   }
 
@@ -176,7 +132,7 @@ TEST_F(ListBrowserTest, FirstPageWithStatusRowAndTitleLine) {
   expect_page(23);
   for (int row = 1; row <= 23; ++row)
     for (int column = 1; column <= 80; ++column)
-      ASSERT_EQ(console_.cell_attr(row, column), kAttr(15, 1)) << row << "," << column;
+      ASSERT_EQ(console_.cell_attr(row, column), pc_attribute(15, 1)) << row << "," << column;
 
   struct Label {
     int from;
@@ -184,14 +140,14 @@ TEST_F(ListBrowserTest, FirstPageWithStatusRowAndTitleLine) {
     int attribute;
   };
   const std::vector<Label> labels = {
-      {10, " [F1] ", kAttr(0, 2)},
-      {16, "H", kAttr(15, 2)},
-      {17, "ELP ", kAttr(0, 2)},
-      {21, " [F2] ", kAttr(0, 4)},
-      {27, "S", kAttr(15, 4)},
-      {28, "earch ", kAttr(0, 4)},
-      {34, " [Enter] More ", kAttr(0, 5)},
-      {48, " [Esc] EXIT   ", kAttr(0, 7)},
+      {10, " [F1] ", pc_attribute(0, 2)},
+      {16, "H", pc_attribute(15, 2)},
+      {17, "ELP ", pc_attribute(0, 2)},
+      {21, " [F2] ", pc_attribute(0, 4)},
+      {27, "S", pc_attribute(15, 4)},
+      {28, "earch ", pc_attribute(0, 4)},
+      {34, " [Enter] More ", pc_attribute(0, 5)},
+      {48, " [Esc] EXIT   ", pc_attribute(0, 7)},
   };
   for (const Label& label : labels) {
     SCOPED_TRACE(label.text);
@@ -206,10 +162,10 @@ TEST_F(ListBrowserTest, FirstPageWithStatusRowAndTitleLine) {
   EXPECT_EQ(cells_bytes(console_, 25, 10, 46), title);
   EXPECT_EQ(cells_bytes(console_, 25, 47, 80), std::string(34, ' '));
   for (int column = 10; column <= 80; ++column)
-    EXPECT_EQ(console_.cell_attr(25, column), kAttr(0, 7)) << column;
+    EXPECT_EQ(console_.cell_attr(25, column), pc_attribute(0, 7)) << column;
   // Cells the browser never writes keep what the menu left there.
-  EXPECT_EQ(console_.cell_attr(25, 9), kAttr(15, 1));
-  EXPECT_EQ(console_.cell_attr(24, 62), kAttr(15, 1));
+  EXPECT_EQ(console_.cell_attr(25, 9), pc_attribute(15, 1));
+  EXPECT_EQ(console_.cell_attr(24, 62), pc_attribute(15, 1));
 }
 
 TEST_F(ListBrowserTest, PageKeysStopAtTheFirstAndLastPage) {
@@ -272,7 +228,7 @@ TEST_F(ListBrowserTest, CounterUpdateLeavesNoOldDigitsBehind) {
     const int after = static_cast<int>(std::to_string(c.bottom).size()) + 3;
     for (int column = after; column <= 9; ++column) {
       EXPECT_EQ(console_.cell_char(24, column), ' ') << column;
-      EXPECT_EQ(console_.cell_attr(24, column), kAttr(15, 1)) << column;
+      EXPECT_EQ(console_.cell_attr(24, column), pc_attribute(15, 1)) << column;
     }
   }
 }
@@ -316,7 +272,7 @@ TEST_F(ListBrowserTest, HelpWindowClosesAndThePageIsRedrawn) {
   expect_page(24);
   for (int row = 1; row <= 23; ++row)
     for (int column = 1; column <= 80; ++column)
-      ASSERT_EQ(console_.cell_attr(row, column), kAttr(15, 1)) << row << "," << column;
+      ASSERT_EQ(console_.cell_attr(row, column), pc_attribute(15, 1)) << row << "," << column;
 }
 
 TEST_F(ListBrowserTest, RecordNumbersPassTheSixteenBitLimit) {
@@ -373,7 +329,7 @@ TEST_F(ListBrowserTest, LetterWithNoMatchShowsCantFindInTheFrame) {
   for (int row = 20; row <= 22; ++row) {
     SCOPED_TRACE(row);
     for (int column = 1; column <= 16; ++column)
-      EXPECT_EQ(console_.cell_attr(row, column), kAttr(15, 1)) << column;
+      EXPECT_EQ(console_.cell_attr(row, column), pc_attribute(15, 1)) << column;
   }
   const std::string block(1, static_cast<char>(kFullBlock));
   EXPECT_EQ(cells_bytes(console_, 20, 1, 16), std::string(16, static_cast<char>(kFullBlock)));
@@ -501,12 +457,10 @@ TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFails) {
   EXPECT_TRUE(highlighted(23).empty()) << "no search text, no highlight";
   ASSERT_EQ(keys_.beeps(), 1);
   const ScreenBuffer& failing = terminal_.shown_at_beep().front();
-  std::string line;
-  for (int column = 10; column <= 64; ++column) {
-    line.push_back(static_cast<char>(failing.at(4, column).character));
-    EXPECT_EQ(failing.at(4, column).attribute, kAttr(0, 7)) << column;
-  }
-  EXPECT_EQ(line, " text string not found...                              ");
+  EXPECT_EQ(cells_bytes(failing, 4, 10, 64),
+            " text string not found...                              ");
+  for (int column = 10; column <= 64; ++column)
+    EXPECT_EQ(failing.at(4, column).attribute, pc_attribute(0, 7)) << column;
 }
 
 TEST_F(ListBrowserTest, NationalLowerCaseSearchFindsOnlyLowerCase) {
@@ -546,9 +500,7 @@ TEST_F(ListBrowserTest, ListOfMoreThan5000BytesIsBrowsedOtherwiseTooSmall) {
     std::filesystem::remove("KYN-LIST.RND");
     if (c.bytes) {
       const std::vector<std::string> lines = list_lines(63, {});
-      std::string bytes;
-      for (const std::string& line : lines) bytes += to_record(line);
-      write_file("KYN-LIST.RND", bytes.substr(0, *c.bytes));
+      write_file("KYN-LIST.RND", records_of(lines).substr(0, *c.bytes));
       lines_ = lines;
     }
     console_.set_color(15, 1);
@@ -561,14 +513,14 @@ TEST_F(ListBrowserTest, ListOfMoreThan5000BytesIsBrowsedOtherwiseTooSmall) {
       continue;
     }
     EXPECT_EQ(row_bytes(console_, 1), to_record("VARNOK-D.RND FILE NOT FOUND"));
-    EXPECT_EQ(console_.cell_attr(1, 1), kAttr(14, 1));
+    EXPECT_EQ(console_.cell_attr(1, 1), pc_attribute(14, 1));
     EXPECT_EQ(row_bytes(console_, 2), std::string(80, ' '));
     EXPECT_EQ(row_bytes(console_, 3), to_record("FULL PROGRAM MAY BE AVAILABLE FROM:"));
-    EXPECT_EQ(console_.cell_attr(3, 1), kAttr(15, 1));
+    EXPECT_EQ(console_.cell_attr(3, 1), pc_attribute(15, 1));
     EXPECT_EQ(row_bytes(console_, 4), std::string(80, ' '));
     for (int row = 5; row <= 10; ++row) {
       EXPECT_NE(console_.cell_char(row, 1), ' ') << "contact line " << row - 4;
-      EXPECT_EQ(console_.cell_attr(row, 1), kAttr(15, 1));
+      EXPECT_EQ(console_.cell_attr(row, 1), pc_attribute(15, 1));
     }
     EXPECT_EQ(row_bytes(console_, 11), std::string(80, ' '));
     EXPECT_EQ(row_bytes(console_, 12), to_record("HIT ENTER TO RETURN? "));

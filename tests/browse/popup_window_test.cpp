@@ -12,6 +12,7 @@
 #include "core/cp437.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
+#include "support/screen_pattern.h"
 #include "support/screen_text.h"
 
 namespace kyn {
@@ -19,6 +20,7 @@ namespace {
 
 using testing::cells_bytes;
 using testing::FakeClock;
+using testing::fill_with_pattern;
 using testing::HeadlessTerminal;
 using testing::Idle;
 using testing::screen_dump;
@@ -27,17 +29,6 @@ using testing::ScriptStep;
 
 const std::string kStatusLine = " [\x18] [\x19] [Page Up] [Page Dn] To Read; [F1] When Done.  ";
 constexpr int kLastTopLine = HelpText::kLineCount - 10 + 1;  // 86
-
-// Every cell a different mix of character, colour, background and blink.
-void fill_with_pattern(Console& console) {
-  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
-    for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
-      console.set_color((row * 5 + column) % 32, (row * 3 + column) % 8);
-      console.locate(row, column);
-      console.put_text(std::string(1, static_cast<char>((row * 29 + column * 11) % 256)));
-    }
-  }
-}
 
 class PopupWindowTest : public ::testing::Test {
  protected:

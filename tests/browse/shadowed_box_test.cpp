@@ -5,28 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
+#include "support/screen_pattern.h"
 #include "support/screen_text.h"
 
 namespace kyn {
 namespace {
 
 using testing::FakeClock;
+using testing::fill_with_pattern;
 using testing::HeadlessTerminal;
+using testing::PatternCharacters;
 using testing::screen_dump;
-
-void fill_with_pattern(Console& console) {
-  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
-    for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
-      console.set_color((row * 7 + column) % 32, (row + column * 3) % 8);
-      console.locate(row, column);
-      console.put_text(std::string(1, static_cast<char>('A' + (row + column) % 26)));
-    }
-  }
-}
 
 struct BoxCase {
   const char* name;
@@ -70,7 +64,8 @@ TEST(ShadowedBoxTest, draws_fill_and_shadow_and_leaves_every_other_cell) {
     FakeClock clock;
     HeadlessTerminal terminal(clock);
     Console console(terminal, clock);
-    fill_with_pattern(console);
+    // Letters only, so no cell already holds what the box fills with.
+    fill_with_pattern(console, PatternCharacters::kLetters);
     const ScreenBuffer before = console.screen();
     console.set_color(0, box.background_in_force);
     draw_shadowed_box(console, box.top, box.left, box.width, box.height, box.fill_char,

@@ -12,47 +12,13 @@
 #include "core/cp437.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
+#include "support/list_fixtures.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
+#include "support/watching_terminal.h"
 
 namespace kyn::testing {
 namespace {
-
-// Passes everything on to the scripted terminal and keeps a copy of every
-// screen shown, so a test can see what stood there while the search waited
-// (the failure line is gone again once the search returns).
-class WatchingTerminal final : public Terminal {
- public:
-  explicit WatchingTerminal(HeadlessTerminal& keys) : keys_(keys) {}
-
-  void present(const ScreenBuffer& screen, Cursor cursor) override {
-    shown_.push_back(screen);
-    keys_.present(screen, cursor);
-  }
-  std::string poll_key(std::chrono::milliseconds timeout) override {
-    return keys_.poll_key(timeout);
-  }
-  void flush_input() override { keys_.flush_input(); }
-  void beep() override {
-    shown_at_beep_.push_back(shown_.empty() ? ScreenBuffer() : shown_.back());
-    keys_.beep();
-  }
-
-  const std::vector<ScreenBuffer>& shown() const { return shown_; }
-  const std::vector<ScreenBuffer>& shown_at_beep() const { return shown_at_beep_; }
-
- private:
-  HeadlessTerminal& keys_;
-  std::vector<ScreenBuffer> shown_;
-  std::vector<ScreenBuffer> shown_at_beep_;
-};
-
-std::string cells_of(const ScreenBuffer& screen, int row, int from, int to) {
-  std::string bytes;
-  for (int column = from; column <= to; ++column)
-    bytes.push_back(static_cast<char>(screen.at(row, column).character));
-  return bytes;
-}
 
 // True when every cell of the range has the attribute.
 bool all_attr(const ScreenBuffer& screen, int row, int from, int to, int attribute) {
@@ -61,20 +27,13 @@ bool all_attr(const ScreenBuffer& screen, int row, int from, int to, int attribu
   return true;
 }
 
-constexpr int kAttr(int foreground, int background) {
-  return background * 16 + foreground;
-}
-
 const std::string kPromptFirst = " SEARCH: Enter text string (line by line search only)  ";
 const std::string kPromptSecond = "   or <Enter> only to EXIT                             ";
 const std::string kNotFound = " text string not found...                              ";
 
 // "line n" for records 1..count, with a few lines replaced.
 std::vector<std::string> lines_with(int count, const std::vector<std::pair<int, std::string>>& at) {
-  std::vector<std::string> lines;
-  for (int n = 1; n <= count; ++n) lines.push_back("line " + std::to_string(n));
-  for (const auto& [record, text] : at) lines[record - 1] = cp437::from_utf8(text);
-  return lines;
+  return numbered_lines(count, "line", at);
 }
 
 class TextSearchTest : public ::testing::Test {
@@ -89,9 +48,7 @@ class TextSearchTest : public ::testing::Test {
   }
 
   void open_list(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += to_record(line);
-    write_file("KYN-LIST.RND", bytes);
+    write_file("KYN-LIST.RND", records_of(lines));
     list_.open();
   }
 
@@ -215,9 +172,7 @@ TEST_F(TextSearchTest, FindsMatchesAtTheEdgesOfBlocks) {
 
 // A piece of a record at the end of the file is no record.
 TEST_F(TextSearchTest, CutOffLastRecordIsNotSearched) {
-  std::string bytes;
-  for (const std::string& line : lines_with(80, {})) bytes += to_record(line);
-  write_file("KYN-LIST.RND", bytes + "Nyberg");
+  write_file("KYN-LIST.RND", records_of(lines_with(80, {})) + "Nyberg");
   list_.open();
   search_text_ = "nyberg";
   bottom_record_ = 80;
@@ -242,22 +197,22 @@ TEST_F(TextSearchTest, NewSearchAsksInTheBoxAndFoldsTheText) {
   // box in bright white on grey, its shadow in light grey on black.
   ASSERT_FALSE(terminal_.shown().empty());
   const ScreenBuffer& asking = terminal_.shown().front();
-  EXPECT_EQ(cells_of(asking, 3, 10, 64), kPromptFirst);
-  EXPECT_EQ(cells_of(asking, 4, 10, 64), kPromptSecond);
-  EXPECT_TRUE(all_attr(asking, 3, 10, 64, kAttr(4, 7)));
-  EXPECT_TRUE(all_attr(asking, 4, 10, 64, kAttr(4, 7)));
-  EXPECT_EQ(cells_of(asking, 5, 10, 64), std::string(55, ' '));
-  EXPECT_TRUE(all_attr(asking, 5, 10, 64, kAttr(15, 7)));
-  for (int row = 4; row <= 5; ++row) EXPECT_TRUE(all_attr(asking, row, 65, 66, kAttr(7, 0)));
-  EXPECT_TRUE(all_attr(asking, 6, 12, 66, kAttr(7, 0)));
-  EXPECT_EQ(asking.at(6, 11).attribute, kAttr(15, 1)) << "the shadow starts at column 12";
+  EXPECT_EQ(cells_bytes(asking, 3, 10, 64), kPromptFirst);
+  EXPECT_EQ(cells_bytes(asking, 4, 10, 64), kPromptSecond);
+  EXPECT_TRUE(all_attr(asking, 3, 10, 64, pc_attribute(4, 7)));
+  EXPECT_TRUE(all_attr(asking, 4, 10, 64, pc_attribute(4, 7)));
+  EXPECT_EQ(cells_bytes(asking, 5, 10, 64), std::string(55, ' '));
+  EXPECT_TRUE(all_attr(asking, 5, 10, 64, pc_attribute(15, 7)));
+  for (int row = 4; row <= 5; ++row) EXPECT_TRUE(all_attr(asking, row, 65, 66, pc_attribute(7, 0)));
+  EXPECT_TRUE(all_attr(asking, 6, 12, 66, pc_attribute(7, 0)));
+  EXPECT_EQ(asking.at(6, 11).attribute, pc_attribute(15, 1)) << "the shadow starts at column 12";
   // The shadow keeps the characters under it.
-  EXPECT_EQ(cells_of(asking, 6, 12, 66), cells_of(before, 6, 12, 66));
+  EXPECT_EQ(cells_bytes(asking, 6, 12, 66), cells_bytes(before, 6, 12, 66));
 
   // What was typed echoes at row 5, column 10, in black on grey.
   const ScreenBuffer& typed = terminal_.shown().back();
-  EXPECT_EQ(cells_of(typed, 5, 10, 14), "LindQ");
-  EXPECT_TRUE(all_attr(typed, 5, 10, 14, kAttr(0, 7)));
+  EXPECT_EQ(cells_bytes(typed, 5, 10, 14), "LindQ");
+  EXPECT_TRUE(all_attr(typed, 5, 10, 14, pc_attribute(0, 7)));
 
   // Afterwards every cell under the box and its shadow is back.
   for (int row = 3; row <= 6; ++row) {
@@ -281,7 +236,7 @@ TEST_F(TextSearchTest, EmptyInputClearsTheSearchTextWithoutSearching) {
   EXPECT_EQ(keys_.beeps(), 0);
   EXPECT_EQ(clock_.slept(), std::chrono::microseconds(0));
   for (int row = 3; row <= 6; ++row)
-    EXPECT_EQ(cells_of(console_.screen(), row, 10, 66), cells_of(before, row, 10, 66)) << row;
+    EXPECT_EQ(cells_bytes(console_.screen(), row, 10, 66), cells_bytes(before, row, 10, 66)) << row;
 }
 
 TEST_F(TextSearchTest, RepeatedSearchShowsSearchingAndKeepsItsText) {
@@ -292,9 +247,9 @@ TEST_F(TextSearchTest, RepeatedSearchShowsSearchingAndKeepsItsText) {
   EXPECT_EQ(bottom_record_, 50);
   ASSERT_FALSE(terminal_.shown().empty());
   const ScreenBuffer& searching = terminal_.shown().front();
-  EXPECT_EQ(cells_of(searching, 4, 25, 38), " SEARCHING... ");
-  EXPECT_TRUE(all_attr(searching, 4, 25, 38, kAttr(15, 4)));
-  EXPECT_EQ(cells_of(searching, 3, 10, 64), std::string(55, ' ')) << "no prompt";
+  EXPECT_EQ(cells_bytes(searching, 4, 25, 38), " SEARCHING... ");
+  EXPECT_TRUE(all_attr(searching, 4, 25, 38, pc_attribute(15, 4)));
+  EXPECT_EQ(cells_bytes(searching, 3, 10, 64), std::string(55, ' ')) << "no prompt";
 }
 
 TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
@@ -310,13 +265,13 @@ TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
   EXPECT_FALSE(list_.at_end());
   ASSERT_EQ(keys_.beeps(), 1);
   const ScreenBuffer& failing = terminal_.shown_at_beep().front();
-  EXPECT_EQ(cells_of(failing, 4, 10, 64), kNotFound);
-  EXPECT_TRUE(all_attr(failing, 4, 10, 64, kAttr(0, 7)));
+  EXPECT_EQ(cells_bytes(failing, 4, 10, 64), kNotFound);
+  EXPECT_TRUE(all_attr(failing, 4, 10, 64, pc_attribute(0, 7)));
   // The pause of one second (the tone itself lasts one tick more).
   EXPECT_GE(clock_.slept(), std::chrono::seconds(1));
   EXPECT_LT(clock_.slept(), std::chrono::milliseconds(1200));
   for (int row = 3; row <= 6; ++row)
-    EXPECT_EQ(cells_of(console_.screen(), row, 10, 66), cells_of(before, row, 10, 66)) << row;
+    EXPECT_EQ(cells_bytes(console_.screen(), row, 10, 66), cells_bytes(before, row, 10, 66)) << row;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
+#include "support/list_fixtures.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
@@ -24,33 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A record written out by hand: the text, then blanks up to 80 bytes.
-std::string padded(std::string_view text) {
-  return std::string(text) + std::string(80 - text.size(), ' ');
-}
-
-std::string records_of(const std::vector<std::string>& texts) {
-  std::string records;
-  for (const std::string& text : texts) records += padded(text);
-  return records;
-}
-
-// Lines "<word> 1" .. "<word> count", each as a text line and as a record.
-std::vector<std::string> numbered(int count, const std::string& word) {
-  std::vector<std::string> lines;
-  for (int n = 1; n <= count; ++n) lines.push_back(word + " " + std::to_string(n));
-  return lines;
-}
 std::string text_list_of(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
-}
-
-std::set<std::string> directory_entries() {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename());
-  return names;
 }
 
 // --- the conversion ---------------------------------------------------------
@@ -147,13 +125,13 @@ TEST_F(ConvertTextListTest, FiveMegabyteLineGivesOneRecord) {
 
 TEST_F(ConvertTextListTest, ListBeyondSixteenBitRecordNumbersIsReadRight) {
   constexpr int kLines = 40'000;
-  const std::vector<std::string> lines = numbered(kLines, "user");
+  const std::vector<std::string> lines = numbered_lines(kLines, "user");
   EXPECT_EQ(convert(text_list_of(lines)), kLines);
   RecordFile list("KYN-LIST.RND");
   EXPECT_EQ(list.record_count(), kLines);
   for (const int n : {1, 32'767, 32'768, kLines}) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(list.read_record(n), padded(lines[n - 1]));
+    EXPECT_EQ(list.read_record(n), padded_record(lines[n - 1]));
   }
   list.read_record(kLines + 1);
   EXPECT_TRUE(list.at_end());
@@ -195,19 +173,19 @@ TEST_F(PrepareListFileTest, ConvertsOnlyWhileTheListFileIsSmall) {
     bool converted;
   };
   const std::vector<std::string> three = {"a", "", "b"};
-  const std::string old_62 = records_of(numbered(62, "old"));
-  const std::string old_63 = records_of(numbered(63, "old"));
-  const std::string old_50 = records_of(numbered(50, "old"));
+  const std::string old_62 = records_of(numbered_lines(62, "old"));
+  const std::string old_63 = records_of(numbered_lines(63, "old"));
+  const std::string old_50 = records_of(numbered_lines(50, "old"));
   const std::string old_5000 = old_62 + std::string(40, '-');
   const std::string old_5001 = old_5000 + "-";
   const std::vector<Case> cases = {
       {"no_list_file", std::nullopt, three, records_of(three), true},
       {"empty_list_file", "", three, records_of(three), true},
-      {"62_records_converted_again", old_62, numbered(62, "new"), records_of(numbered(62, "new")),
-       true},
-      {"63_records_kept", old_63, numbered(63, "new"), old_63, false},
-      {"50_records_keep_11_to_50", old_50, numbered(10, "new"),
-       records_of(numbered(10, "new")) + old_50.substr(800), true},
+      {"62_records_converted_again", old_62, numbered_lines(62, "new"),
+       records_of(numbered_lines(62, "new")), true},
+      {"63_records_kept", old_63, numbered_lines(63, "new"), old_63, false},
+      {"50_records_keep_11_to_50", old_50, numbered_lines(10, "new"),
+       records_of(numbered_lines(10, "new")) + old_50.substr(800), true},
       {"5000_bytes_converted", old_5000, three, records_of(three) + old_5000.substr(240), true},
       {"5001_bytes_kept", old_5001, three, old_5001, false},
   };
@@ -238,16 +216,16 @@ TEST_F(PrepareListFileTest, ConversionRunsAtEveryStartUntilMoreThan62Lines) {
   for (const Case& c : {Case{"62_lines_every_start", 62, true}, Case{"63_lines_once", 63, false}}) {
     SCOPED_TRACE(c.name);
     ScopedTempDir inner;
-    write_file("E-MAIL.KYN", text_list_of(numbered(c.lines, "first")));
+    write_file("E-MAIL.KYN", text_list_of(numbered_lines(c.lines, "first")));
     ListStart first;
     first.run();
     EXPECT_EQ(fs::file_size("KYN-LIST.RND"), static_cast<std::uintmax_t>(c.lines) * 80);
 
-    write_file("E-MAIL.KYN", text_list_of(numbered(c.lines, "second")));
+    write_file("E-MAIL.KYN", text_list_of(numbered_lines(c.lines, "second")));
     ListStart second;
     second.run();
     EXPECT_EQ(read_file("KYN-LIST.RND"),
-              records_of(numbered(c.lines, c.second_start_converts ? "second" : "first")));
+              records_of(numbered_lines(c.lines, c.second_start_converts ? "second" : "first")));
     EXPECT_EQ(second.row_text(1) != "", c.second_start_converts) << screen_dump(second.console);
   }
 }
@@ -257,7 +235,8 @@ TEST_F(PrepareListFileTest, ConversionMessageBlinksOnRowOne) {
   ListStart start;
   start.run();
   const std::string done = "making random access file KYN-LIST.RND...done";
-  EXPECT_EQ(cells_bytes(start.console, 1, 1, 80), padded(done)) << screen_dump(start.console);
+  EXPECT_EQ(cells_bytes(start.console, 1, 1, 80), padded_record(done))
+      << screen_dump(start.console);
   for (int column = 1; column <= static_cast<int>(done.size()); ++column) {
     SCOPED_TRACE(column);
     EXPECT_EQ(foreground_of(start.console, 1, column), 31);
@@ -269,12 +248,12 @@ TEST_F(PrepareListFileTest, ConversionMessageBlinksOnRowOne) {
 }
 
 TEST_F(PrepareListFileTest, LargeListFileNeedsNoTextList) {
-  write_file("KYN-LIST.RND", records_of(numbered(63, "kept")));
+  write_file("KYN-LIST.RND", records_of(numbered_lines(63, "kept")));
   ListStart start;
   start.run();
   EXPECT_FALSE(start.end_status);
   EXPECT_EQ(start.list.record_count(), 63);
-  EXPECT_EQ(start.list.read_record(63), padded("kept 63"));
+  EXPECT_EQ(start.list.read_record(63), padded_record("kept 63"));
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(start.row_text(row), "") << row;
   EXPECT_EQ(directory_entries(), std::set<std::string>{"KYN-LIST.RND"});
 }
@@ -287,7 +266,7 @@ TEST_F(PrepareListFileTest, NamesInOtherCaseAreUsed) {
   EXPECT_EQ(start.list.path(), fs::path("kyn-list.rnd"));
   EXPECT_EQ(start.list.record_count(), 1);
   EXPECT_EQ(directory_entries(), (std::set<std::string>{"e-mail.kyn", "kyn-list.rnd"}));
-  EXPECT_EQ(read_file("kyn-list.rnd"), padded("x@dept.kyn.example"));
+  EXPECT_EQ(read_file("kyn-list.rnd"), padded_record("x@dept.kyn.example"));
 }
 
 // --- the missing-list screen ------------------------------------------------
@@ -357,7 +336,7 @@ TEST_F(PrepareListFileTest, EmptyTextListIsDeletedAndReportedMissingAtEveryStart
 }
 
 TEST_F(PrepareListFileTest, SmallListFileStaysAsItWasWhenTheTextListIsMissing) {
-  const std::string old = records_of(numbered(30, "old"));
+  const std::string old = records_of(numbered_lines(30, "old"));
   write_file("KYN-LIST.RND", old);
   ListStart start({keys::kEnter});
   start.run();

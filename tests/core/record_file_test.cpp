@@ -15,23 +15,13 @@
 #include <system_error>
 #include <vector>
 
+#include "support/list_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace kyn::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A record written out by hand: the text, then blanks up to 80 bytes.
-std::string padded(std::string_view text) {
-  return std::string(text) + std::string(80 - text.size(), ' ');
-}
-
-std::set<std::string> directory_entries() {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename());
-  return names;
-}
 
 int open_descriptor_count() {
   int count = 0;
@@ -55,14 +45,14 @@ TEST(RecordTextTest, RecordsAreFilledOrCutAndTextsLoseTrailingBlanks) {
   };
   const std::string eighty(80, 'x');
   const std::vector<Case> cases = {
-      {"empty", "", padded(""), ""},
-      {"short", "a", padded("a"), "a"},
-      {"inner_blanks_kept", " a b ", padded(" a b "), " a b"},
+      {"empty", "", padded_record(""), ""},
+      {"short", "a", padded_record("a"), "a"},
+      {"inner_blanks_kept", " a b ", padded_record(" a b "), " a b"},
       {"exactly_80", eighty, eighty, eighty},
       {"81_cut_to_80", eighty + "y", eighty, eighty},
-      {"nul_bytes_are_not_blanks", std::string("a\0", 2), padded(std::string("a\0", 2)),
+      {"nul_bytes_are_not_blanks", std::string("a\0", 2), padded_record(std::string("a\0", 2)),
        std::string("a\0", 2)},
-      {"national_letters", "\x84\x86\x94", padded("\x84\x86\x94"), "\x84\x86\x94"},
+      {"national_letters", "\x84\x86\x94", padded_record("\x84\x86\x94"), "\x84\x86\x94"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,28 +87,29 @@ TEST_F(RecordFileTest, RecordsLieAtTheirOffsetsWithoutSeparators) {
     file.write_record(1, "first");  // overwrites in place
     EXPECT_EQ(file.record_count(), 3);
   }
-  EXPECT_EQ(read_file("KYN-DEPT.RND"), padded("first") + padded("") + std::string(80, 'c'));
+  EXPECT_EQ(read_file("KYN-DEPT.RND"),
+            padded_record("first") + padded_record("") + std::string(80, 'c'));
 
   RecordFile again("KYN-DEPT.RND");
   EXPECT_EQ(again.record_count(), 3);
-  EXPECT_EQ(again.read_record(1), padded("first"));
-  EXPECT_EQ(again.read_record(2), padded(""));
+  EXPECT_EQ(again.read_record(1), padded_record("first"));
+  EXPECT_EQ(again.read_record(2), padded_record(""));
   EXPECT_EQ(again.read_record(3), std::string(80, 'c'));
 }
 
 TEST_F(RecordFileTest, ReadingBeyondTheLastRecordGivesZerosAndSetsTheEndState) {
-  write_file("KYN-DEPT.RND", padded("one") + padded("two"));
+  write_file("KYN-DEPT.RND", padded_record("one") + padded_record("two"));
   RecordFile file("KYN-DEPT.RND");
   const std::string zeros(80, '\0');
 
   EXPECT_FALSE(file.at_end());
   EXPECT_EQ(file.read_record(3), zeros);
   EXPECT_TRUE(file.at_end());
-  EXPECT_EQ(file.read_record(1), padded("one"));
+  EXPECT_EQ(file.read_record(1), padded_record("one"));
   EXPECT_FALSE(file.at_end());
   EXPECT_EQ(file.read_record(1000), zeros);
   EXPECT_TRUE(file.at_end());
-  EXPECT_EQ(file.read_record(2), padded("two"));
+  EXPECT_EQ(file.read_record(2), padded_record("two"));
   EXPECT_FALSE(file.at_end());
 
   file.read_record(3);
@@ -127,7 +118,7 @@ TEST_F(RecordFileTest, ReadingBeyondTheLastRecordGivesZerosAndSetsTheEndState) {
 }
 
 TEST_F(RecordFileTest, CutOffLastRecordIsNoRecord) {
-  write_file("KYN-DEPT.RND", padded("one") + "tail");
+  write_file("KYN-DEPT.RND", padded_record("one") + "tail");
   RecordFile file("KYN-DEPT.RND");
   EXPECT_EQ(file.length_in_bytes(), 84);
   EXPECT_EQ(file.record_count(), 1);
@@ -138,11 +129,12 @@ TEST_F(RecordFileTest, CutOffLastRecordIsNoRecord) {
 TEST_F(RecordFileTest, WriteRecordsStoresWholeRecordsAtOnce) {
   RecordFile file("KYN-DEPT.RND");
   file.write_record(1, "keep");
-  file.write_records(2, padded("b") + padded("c") + padded("d"));
+  file.write_records(2, padded_record("b") + padded_record("c") + padded_record("d"));
   file.write_records(5, "");
   EXPECT_EQ(file.record_count(), 4);
   EXPECT_THROW(file.write_records(1, "not whole"), std::invalid_argument);
-  EXPECT_EQ(read_file("KYN-DEPT.RND"), padded("keep") + padded("b") + padded("c") + padded("d"));
+  EXPECT_EQ(read_file("KYN-DEPT.RND"),
+            padded_record("keep") + padded_record("b") + padded_record("c") + padded_record("d"));
 }
 
 TEST_F(RecordFileTest, RecordNumbersBeyondSixteenBitsWork) {
@@ -151,14 +143,14 @@ TEST_F(RecordFileTest, RecordNumbersBeyondSixteenBitsWork) {
   {
     RecordFile file("KYN-LIST.RND");
     std::string batch;
-    for (std::int32_t n = 1; n <= kRecords; ++n) batch += padded(text_of(n));
+    for (std::int32_t n = 1; n <= kRecords; ++n) batch += padded_record(text_of(n));
     file.write_records(1, batch);
   }
   RecordFile file("KYN-LIST.RND");
   EXPECT_EQ(file.record_count(), kRecords);
   for (const std::int32_t n : {32'766, 32'767, 32'768, 32'769, 65'536 - 30'000, kRecords}) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(file.read_record(n), padded(text_of(n)));
+    EXPECT_EQ(file.read_record(n), padded_record(text_of(n)));
     EXPECT_FALSE(file.at_end());
   }
   EXPECT_EQ(file.read_record(kRecords + 1), std::string(80, '\0'));
@@ -166,7 +158,7 @@ TEST_F(RecordFileTest, RecordNumbersBeyondSixteenBitsWork) {
 
   file.write_record(70'000, "far out");
   EXPECT_EQ(file.record_count(), 70'000);
-  EXPECT_EQ(file.read_record(70'000), padded("far out"));
+  EXPECT_EQ(file.read_record(70'000), padded_record("far out"));
   EXPECT_EQ(fs::file_size("KYN-LIST.RND"), 70'000u * 80u);
 }
 
@@ -203,15 +195,15 @@ TEST_F(RecordFileTest, NamesMatchWithoutRegardToCase) {
 }
 
 TEST_F(RecordFileTest, ExistingEntryInOtherCaseIsOpenedAndNoSecondFileMade) {
-  write_file("kyn-list.rnd", padded("old"));
+  write_file("kyn-list.rnd", padded_record("old"));
   {
     RecordFile file("KYN-LIST.RND");
     EXPECT_EQ(file.path(), fs::path("kyn-list.rnd"));
-    EXPECT_EQ(file.read_record(1), padded("old"));
+    EXPECT_EQ(file.read_record(1), padded_record("old"));
     file.write_record(2, "new");
   }
   EXPECT_EQ(directory_entries(), std::set<std::string>{"kyn-list.rnd"});
-  EXPECT_EQ(read_file("kyn-list.rnd"), padded("old") + padded("new"));
+  EXPECT_EQ(read_file("kyn-list.rnd"), padded_record("old") + padded_record("new"));
 }
 
 TEST_F(RecordFileTest, OpenErrorsNameTheFileAndTheReason) {
@@ -249,7 +241,7 @@ TEST_F(RecordFileTest, OpenErrorsNameTheFileAndTheReason) {
 
 TEST_F(RecordFileTest, ReadOnlyFileCannotBeOpenedForRecords) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  write_file("KYN-DEPT.RND", padded("x"));
+  write_file("KYN-DEPT.RND", padded_record("x"));
   fs::permissions("KYN-DEPT.RND", fs::perms::owner_read);
   try {
     RecordFile file("KYN-DEPT.RND");
@@ -300,21 +292,21 @@ TEST_F(RecordFileTest, WriteErrorNamesTheFileAndTheReason) {
 }
 
 TEST_F(RecordFileTest, MovingHandsOverTheOpenFile) {
-  write_file("KYN-DEPT.RND", padded("dept"));
-  write_file("KYN-LIST.RND", padded("list"));
+  write_file("KYN-DEPT.RND", padded_record("dept"));
+  write_file("KYN-LIST.RND", padded_record("list"));
   const int descriptors_before = open_descriptor_count();
   {
     RecordFile first("KYN-DEPT.RND");
     RecordFile moved(std::move(first));
     EXPECT_FALSE(first.is_open());
     ASSERT_TRUE(moved.is_open());
-    EXPECT_EQ(moved.read_record(1), padded("dept"));
+    EXPECT_EQ(moved.read_record(1), padded_record("dept"));
 
     RecordFile other("KYN-LIST.RND");
     other = std::move(moved);  // the list file is closed, the department file taken over
     EXPECT_FALSE(moved.is_open());
     EXPECT_EQ(other.path(), fs::path("KYN-DEPT.RND"));
-    EXPECT_EQ(other.read_record(1), padded("dept"));
+    EXPECT_EQ(other.read_record(1), padded_record("dept"));
     EXPECT_EQ(open_descriptor_count(), descriptors_before + 1);
   }
   EXPECT_EQ(open_descriptor_count(), descriptors_before);

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "e2e/terminal_modes.h"
 
 namespace kyn::e2e {
 namespace {
@@ -88,8 +91,12 @@ TEST_F(EndToEndSample, menu_shows_the_date_line_and_help_comes_and_goes) {
   for (int row = 5; row <= 14; ++row) before.push_back(session.row_text(row));
 
   session.type(keys::kF1);
-  ASSERT_TRUE(session.wait_until([&] { return session.text_at(3, 32, 10) == "*  HELP  *"; }))
-      << session.screen_dump();
+  // The window may reach the terminal in more than one read: it is all
+  // there once both its first text row and its status row are.
+  ASSERT_TRUE(session.wait_until([&] {
+    return session.text_at(3, 32, 10) == "*  HELP  *" &&
+           session.text_at(13, 10, 28) == " [\u2191] [\u2193] [Page Up] [Page Dn]";
+  })) << session.screen_dump();
   EXPECT_TRUE(cells_coloured(session, 3, 10, 55, 0, 7));
   EXPECT_TRUE(cells_coloured(session, 13, 10, 55, 14, 7));
   EXPECT_EQ(session.text_at(13, 10, 28), " [\u2191] [\u2193] [Page Up] [Page Dn]");
@@ -120,7 +127,7 @@ TEST_F(EndToEndSample, browse_end_letter_jump_search_and_back) {
 
   const int count = static_cast<int>(records_.size());
   session.type(keys::kEnd);
-  const std::string end_counter = " " + std::to_string(count) + " ";
+  const std::string end_counter = counter_text(count);
   ASSERT_TRUE(session.wait_until([&] {
     return session.text_at(24, 1, static_cast<int>(end_counter.size())) == end_counter;
   })) << session.screen_dump();
@@ -131,7 +138,7 @@ TEST_F(EndToEndSample, browse_end_letter_jump_search_and_back) {
     if (records_[static_cast<std::size_t>(i)][0] == '\x8E') first_a_umlaut = i + 1;
   ASSERT_GT(first_a_umlaut, 23) << "the sample list has lines beginning with \u00C4";
   session.type("\u00C4");
-  const std::string jump_counter = " " + std::to_string(first_a_umlaut) + " ";
+  const std::string jump_counter = counter_text(first_a_umlaut);
   ASSERT_TRUE(session.wait_until([&] {
     return session.text_at(24, 1, static_cast<int>(jump_counter.size())) == jump_counter;
   })) << session.screen_dump();

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "e2e/terminal_modes.h"
 
 namespace kyn::e2e {
 namespace {

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "e2e/terminal_modes.h"
 
 namespace kyn::e2e {
 namespace {
@@ -21,9 +24,7 @@ class EndToEndMainMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     records_ = list_records(generated_list(kListLines));
-    std::string file;
-    for (const auto& record : records_) file += record;
-    dir_.write("KYN-LIST.RND", file);
+    dir_.write("KYN-LIST.RND", list_file_of(generated_list(kListLines)));
   }
 
   void quit_from_menu(PtySession& session) {
@@ -137,7 +138,7 @@ TEST_F(EndToEndMainMenu, ctrl_s_does_not_freeze_the_screen) {
 // The page of the browser whose bottom row (23) shows record `bottom`.
 ::testing::AssertionResult shows_page(const PtySession& session,
                                       const std::vector<std::string>& records, int bottom) {
-  const std::string counter = " " + std::to_string(bottom) + " ";
+  const std::string counter = counter_text(bottom);
   if (session.text_at(24, 1, static_cast<int>(counter.size())) != counter) {
     return ::testing::AssertionFailure() << "counter is not" << counter;
   }

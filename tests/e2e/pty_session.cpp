@@ -12,17 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
-#include <stdexcept>
-#include <system_error>
 #include <thread>
-
-extern char** environ;
 
 namespace kyn::e2e {
 
@@ -35,59 +26,6 @@ using std::chrono::milliseconds;
 // cyan, white; the PC numbers the same colours 0, 4, 2, 6, 1, 5, 3, 7.
 // Entries 8-15 are the bright halves in the same order.
 constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
-
-[[noreturn]] void fail_system(const std::string& what) {
-  throw std::system_error(errno, std::generic_category(), what);
-}
-
-milliseconds remaining_until(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-  return std::max(left, milliseconds{0});
-}
-
-// The environment the program sees: the test's own, with the terminal type
-// and a UTF-8 locale fixed, and no LINES/COLUMNS that would override the
-// window size curses reads from the terminal.
-std::vector<std::string> program_environment(
-    const std::vector<std::pair<std::string, std::string>>& overrides) {
-  std::map<std::string, std::string> variables;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text{*entry};
-    const auto equals = text.find('=');
-    if (equals == std::string_view::npos) continue;
-    variables[std::string(text.substr(0, equals))] = std::string(text.substr(equals + 1));
-  }
-  variables.erase("LINES");
-  variables.erase("COLUMNS");
-  variables["TERM"] = "xterm-256color";
-  variables["LANG"] = "C.UTF-8";
-  variables["LC_ALL"] = "C.UTF-8";
-  for (const auto& [name, value] : overrides) variables[name] = value;
-  std::vector<std::string> result;
-  for (const auto& [name, value] : variables) result.push_back(name + "=" + value);
-  return result;
-}
-
-std::vector<char*> pointers_to(std::vector<std::string>& strings) {
-  std::vector<char*> result;
-  for (auto& text : strings) result.push_back(text.data());
-  result.push_back(nullptr);
-  return result;
-}
-
-// In a freshly forked child: the signals a test runner may have ignored or
-// blocked would be inherited through exec and change how the program ends.
-void reset_signals_in_child() {
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGCHLD, SIGWINCH, SIGTSTP,
-                            SIGTTIN, SIGTTOU, SIGALRM}) {
-    sigaction(signal_number, &default_action, nullptr);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-}
 
 void redirect_in_child(const char* path, int flags, int target_fd) {
   const int fd = open(path, flags, 0644);
@@ -108,11 +46,6 @@ void write_all(int fd, std::string_view bytes) {
       fail_system("writing to the program");
     }
   }
-}
-
-ExitStatus status_from_wait(int wait_status) {
-  if (WIFSIGNALED(wait_status)) return ExitStatus{-1, WTERMSIG(wait_status)};
-  return ExitStatus{WEXITSTATUS(wait_status), 0};
 }
 
 int pc_colour(const VTermColor& colour, bool foreground, bool bold) {
@@ -146,13 +79,6 @@ std::string utf8_of(char32_t code_point) {
     out += static_cast<char>(0x80 | (code_point & 0x3F));
   }
   return out;
-}
-
-std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
-  if (status.signal != 0) {
-    return out << "ended by signal " << status.signal << " (" << strsignal(status.signal) << ")";
-  }
-  return out << "exit status " << status.code;
 }
 
 // --- starting and ending ----------------------------------------------------
@@ -485,183 +411,7 @@ void PtySession::on_terminal_answer(const char* bytes, size_t length, void* self
   }
 }
 
-// --- terminal modes ---------------------------------------------------------
-
-namespace {
-
-struct NamedFlag {
-  const char* name;
-  tcflag_t termios::*field;
-  tcflag_t mask;
-};
-
-const NamedFlag kWatchedFlags[] = {
-    {"ICRNL", &termios::c_iflag, ICRNL},     {"INLCR", &termios::c_iflag, INLCR},
-    {"IGNCR", &termios::c_iflag, IGNCR},     {"IXON", &termios::c_iflag, IXON},
-    {"IXOFF", &termios::c_iflag, IXOFF},     {"ISTRIP", &termios::c_iflag, ISTRIP},
-    {"BRKINT", &termios::c_iflag, BRKINT},   {"INPCK", &termios::c_iflag, INPCK},
-    {"IUTF8", &termios::c_iflag, IUTF8},     {"OPOST", &termios::c_oflag, OPOST},
-    {"ONLCR", &termios::c_oflag, ONLCR},     {"ICANON", &termios::c_lflag, ICANON},
-    {"ECHO", &termios::c_lflag, ECHO},       {"ECHOE", &termios::c_lflag, ECHOE},
-    {"ECHOK", &termios::c_lflag, ECHOK},     {"ECHONL", &termios::c_lflag, ECHONL},
-    {"ECHOCTL", &termios::c_lflag, ECHOCTL}, {"ECHOKE", &termios::c_lflag, ECHOKE},
-    {"ISIG", &termios::c_lflag, ISIG},       {"IEXTEN", &termios::c_lflag, IEXTEN},
-    {"NOFLSH", &termios::c_lflag, NOFLSH},   {"TOSTOP", &termios::c_lflag, TOSTOP},
-    {"CSIZE", &termios::c_cflag, CSIZE},     {"PARENB", &termios::c_cflag, PARENB},
-    {"CREAD", &termios::c_cflag, CREAD},
-};
-
-struct NamedControl {
-  const char* name;
-  int index;
-};
-
-const NamedControl kWatchedControls[] = {
-    {"VINTR", VINTR},   {"VQUIT", VQUIT}, {"VERASE", VERASE}, {"VKILL", VKILL}, {"VEOF", VEOF},
-    {"VSTART", VSTART}, {"VSTOP", VSTOP}, {"VSUSP", VSUSP},   {"VMIN", VMIN},   {"VTIME", VTIME},
-};
-
-}  // namespace
-
-std::string mode_differences(const termios& before, const termios& after) {
-  std::string differences;
-  for (const auto& flag : kWatchedFlags) {
-    const tcflag_t was = before.*flag.field & flag.mask;
-    const tcflag_t is = after.*flag.field & flag.mask;
-    if (was == is) continue;
-    if (!differences.empty()) differences += ", ";
-    differences += flag.name;
-    differences += (is == 0 ? " now off" : " now on");
-  }
-  for (const auto& control : kWatchedControls) {
-    if (before.c_cc[control.index] == after.c_cc[control.index]) continue;
-    if (!differences.empty()) differences += ", ";
-    differences += std::string(control.name) + " " + std::to_string(before.c_cc[control.index]) +
-                   " -> " + std::to_string(after.c_cc[control.index]);
-  }
-  return differences;
-}
-
-namespace {
-
-// True when `leave` was written after the last `enter` (or `enter` never was).
-bool last_one_wins(const std::string& output, std::string_view enter, std::string_view leave) {
-  const auto entered = output.rfind(enter);
-  if (entered == std::string::npos) return true;
-  const auto left = output.rfind(leave);
-  return left != std::string::npos && left > entered;
-}
-
-}  // namespace
-
-::testing::AssertionResult terminal_given_back(const PtySession& session) {
-  const std::string differences =
-      mode_differences(session.modes_before_start(), session.current_modes());
-  if (!differences.empty()) {
-    return ::testing::AssertionFailure() << "terminal modes not restored: " << differences;
-  }
-  const std::string& output = session.raw_output();
-  if (session.alternate_screen() || !last_one_wins(output, "\x1b[?1049h", "\x1b[?1049l")) {
-    return ::testing::AssertionFailure() << "the alternate screen was not left\n"
-                                         << session.screen_dump();
-  }
-  // Told by the bytes, not by the emulator: libvterm keeps the cursor's
-  // visibility in the slot of a cursor save (ESC 7), which curses uses
-  // around scrolling, and gives it back on leaving the alternate screen;
-  // xterm keeps no visibility there.
-  if (!last_one_wins(output, "\x1b[?25l", "\x1b[?25h")) {
-    const auto position = [&](std::string_view sequence) {
-      const auto found = output.rfind(sequence);
-      return found == std::string::npos ? std::string("never") : "at byte " + std::to_string(found);
-    };
-    return ::testing::AssertionFailure()
-           << "the cursor was left hidden: last hidden " << position("\x1b[?25l") << ", last shown "
-           << position("\x1b[?25h") << " of " << output.size() << " bytes";
-  }
-  if (!last_one_wins(output, "\x1b[?1h", "\x1b[?1l")) {
-    return ::testing::AssertionFailure() << "the cursor keys were left in application mode";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// --- without a terminal -----------------------------------------------------
-
-PipedRun run_without_terminal(const std::filesystem::path& program,
-                              const std::filesystem::path& working_dir,
-                              std::string_view stdin_bytes, milliseconds timeout) {
-  std::vector<std::string> argv_strings{program.string()};
-  std::vector<std::string> env_strings = program_environment({});
-  std::vector<char*> argv = pointers_to(argv_strings);
-  std::vector<char*> envp = pointers_to(env_strings);
-  const std::string dir = working_dir.string();
-
-  int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) fail_system("pipe");
-  const pid_t pid = fork();
-  if (pid < 0) fail_system("fork");
-  if (pid == 0) {
-    setsid();  // no controlling terminal: /dev/tty cannot be opened either
-    reset_signals_in_child();
-    dup2(in_pipe[0], STDIN_FILENO);
-    dup2(out_pipe[1], STDOUT_FILENO);
-    dup2(err_pipe[1], STDERR_FILENO);
-    for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
-      close(fd);
-    }
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  close(in_pipe[0]);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  // The program may close its stdin unread; that must not end the test.
-  const auto previous_sigpipe = signal(SIGPIPE, SIG_IGN);
-  [[maybe_unused]] const ssize_t ignored =
-      write(in_pipe[1], stdin_bytes.data(), stdin_bytes.size());
-  signal(SIGPIPE, previous_sigpipe);
-  close(in_pipe[1]);
-
-  PipedRun run;
-  const auto deadline = Clock::now() + timeout;
-  std::array<pollfd, 2> outputs = {pollfd{out_pipe[0], POLLIN, 0}, pollfd{err_pipe[0], POLLIN, 0}};
-  std::array<std::string*, 2> sinks = {&run.stdout_bytes, &run.stderr_bytes};
-  int open_outputs = 2;
-  while (open_outputs > 0 && Clock::now() < deadline) {
-    if (poll(outputs.data(), outputs.size(), static_cast<int>(remaining_until(deadline).count())) <=
-        0) {
-      continue;
-    }
-    for (size_t i = 0; i < outputs.size(); ++i) {
-      if (outputs[i].fd < 0 || outputs[i].revents == 0) continue;
-      std::array<char, 4096> buffer;
-      const ssize_t count = read(outputs[i].fd, buffer.data(), buffer.size());
-      if (count > 0) {
-        sinks[i]->append(buffer.data(), static_cast<size_t>(count));
-      } else if (count == 0 || errno != EINTR) {
-        close(outputs[i].fd);
-        outputs[i].fd = -1;
-        --open_outputs;
-      }
-    }
-  }
-  for (const auto& output : outputs) {
-    if (output.fd >= 0) close(output.fd);
-  }
-  int wait_status = 0;
-  while (Clock::now() < deadline) {
-    if (waitpid(pid, &wait_status, WNOHANG) == pid) {
-      run.status = status_from_wait(wait_status);
-      return run;
-    }
-    std::this_thread::sleep_for(milliseconds{10});
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &wait_status, 0);
-  return run;
-}
-
-// --- cells and the program under test -------------------------------------
+// --- checking cells ---------------------------------------------------------
 
 ::testing::AssertionResult cells_coloured(const PtySession& session, int row, int column,
                                           int length, int foreground, int background, bool blink) {
@@ -678,68 +428,6 @@ PipedRun run_without_terminal(const std::filesystem::path& program,
            << session.screen_dump();
   }
   return ::testing::AssertionSuccess();
-}
-
-bool wait_for_main_menu(PtySession& session, milliseconds timeout) {
-  return session.wait_until(
-      [&] {
-        // The frame's bottom corners are the last cells of the screen drawn.
-        return session.rows() >= 25 && session.text_at(2, 10, 58) == kMenuTitle &&
-               session.text_at(18, 13, 17) == " 4   EXIT PROGRAM" &&
-               session.cell(25, 1).code_point == U'\u255A' &&
-               session.cell(25, 80).code_point == U'\u255D';
-      },
-      timeout);
-}
-
-std::string generated_list(int lines) {
-  std::string text;
-  for (int n = 1; n <= lines; ++n) {
-    char line[81];
-    std::snprintf(line, sizeof line,
-                  "Employee %03d, Unit %02d          employee.%03d@dept%02d.kyn.example\r\n", n,
-                  n % 7, n, n % 7);
-    text += line;
-  }
-  return text;
-}
-
-std::vector<std::string> list_records(std::string_view text) {
-  text = text.substr(0, text.find('\x1a'));
-  std::vector<std::string> records;
-  while (!text.empty()) {
-    const auto end = text.find("\r\n");
-    std::string line(text.substr(0, end));
-    line.resize(80, ' ');
-    records.push_back(std::move(line));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
-  }
-  return records;
-}
-
-// --- scratch directory ------------------------------------------------------
-
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kyn-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) fail_system("mkdtemp");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void ScratchDir::write(std::string_view name, std::string_view bytes) const {
-  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + (path_ / name).string());
-}
-
-std::string ScratchDir::read(std::string_view name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + (path_ / name).string());
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace kyn::e2e

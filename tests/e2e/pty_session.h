@@ -16,17 +16,14 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace kyn::e2e {
+#include "e2e/child_process.h"
 
-// Generous enough for a start under AddressSanitizer on a busy machine; a
-// program that works answers in a fraction of it.
-inline constexpr std::chrono::milliseconds kDefaultTimeout{10000};
+namespace kyn::e2e {
 
 // The bytes an xterm-256color sends in keypad-transmit mode, as its terminfo
 // entry names them (kcuu1, kcud1, knp, kf1, ...); curses maps them back.
@@ -55,16 +52,6 @@ struct ScreenCell {
   bool blink = false;
   bool bold = false;
 };
-
-// How a process ended: an exit code, or the signal that ended it.
-struct ExitStatus {
-  int code = -1;
-  int signal = 0;
-
-  bool exited_with(int expected_code) const { return signal == 0 && code == expected_code; }
-  bool operator==(const ExitStatus&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 
 struct SessionOptions {
   int rows = 25;
@@ -173,45 +160,7 @@ class PtySession {
   termios modes_before_{};
 };
 
-// Empty when the modes a full-screen program changes (canonical input,
-// echo, signal keys, flow control, output processing, control characters)
-// are the same in both; otherwise the names of the ones that differ.
-std::string mode_differences(const termios& before, const termios& after);
-
-// The terminal as the program found it: the same modes, the alternate
-// screen left, the cursor shown, and the output ending with the sequences
-// that do it (rmcup, cnorm) rather than going back into full-screen mode.
-::testing::AssertionResult terminal_given_back(const PtySession& session);
-
-// The program run with pipes for stdin, stdout and stderr and no
-// controlling terminal at all.
-struct PipedRun {
-  std::string stdout_bytes;
-  std::string stderr_bytes;
-  std::optional<ExitStatus> status;  // nothing: still ran at the timeout
-};
-PipedRun run_without_terminal(const std::filesystem::path& program,
-                              const std::filesystem::path& working_dir,
-                              std::string_view stdin_bytes = {},
-                              std::chrono::milliseconds timeout = kDefaultTimeout);
-
-// A fresh directory for one test's files, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-  void write(std::string_view name, std::string_view bytes) const;
-  std::string read(std::string_view name) const;
-
- private:
-  std::filesystem::path path_;
-};
-
+// The UTF-8 bytes of one code point.
 std::string utf8_of(char32_t code_point);
 
 // Passes when every cell of `length` columns from (row, column) shows these
@@ -219,27 +168,5 @@ std::string utf8_of(char32_t code_point);
 ::testing::AssertionResult cells_coloured(const PtySession& session, int row, int column,
                                           int length, int foreground, int background,
                                           bool blink = false);
-
-// --- the program under test -------------------------------------------------
-
-inline std::filesystem::path kyn_list_program() {
-  return KYN_LIST_BINARY;
-}
-inline std::filesystem::path sample_list_path() {
-  return std::filesystem::path(KYN_SOURCE_DIR) / "examples" / "E-MAIL.KYN";
-}
-
-// The title on row 2 of the main menu, from column 10; the menu is up once
-// it, the last entry (row 18) and the bottom of the frame are drawn.
-inline constexpr std::string_view kMenuTitle =
-    "E-mail list of ALL employees at KYN (Dremla, Varnok, etc.)";
-bool wait_for_main_menu(PtySession& session, std::chrono::milliseconds timeout = kDefaultTimeout);
-
-// A text list of `lines` address lines ending in CR LF; line n reads
-// "Employee n ..." with n in three digits.
-std::string generated_list(int lines);
-// The 80-byte records a text list turns into: one per line, cut or filled
-// with blanks, up to a Ctrl-Z.
-std::vector<std::string> list_records(std::string_view text);
 
 }  // namespace kyn::e2e

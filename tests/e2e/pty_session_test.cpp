@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "e2e/piped_run.h"
+#include "e2e/scratch_dir.h"
+#include "e2e/terminal_modes.h"
+
 namespace kyn::e2e {
 namespace {
 

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "e2e/piped_run.h"
+#include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "e2e/terminal_modes.h"
 
 namespace kyn::e2e {
 namespace {
@@ -127,8 +131,7 @@ TEST(EndToEndConversion, first_start_converts_the_sample_list_and_the_next_start
 
 TEST(EndToEndConversion, list_file_longer_than_5000_bytes_needs_no_text_list) {
   ScratchDir dir;
-  std::string records;
-  for (const auto& record : list_records(generated_list(63))) records += record;
+  const std::string records = list_file_of(generated_list(63));
   dir.write("KYN-LIST.RND", records);
   PtySession session(kyn_list_program(), dir.path());
   session.record_row_history(1);

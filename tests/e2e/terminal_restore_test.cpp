@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "e2e/terminal_modes.h"
 
 namespace kyn::e2e {
 namespace {
-
-std::string list_file_of(int lines) {
-  std::string file;
-  for (const auto& record : list_records(generated_list(lines))) file += record;
-  return file;
-}
 
 // Where the program stands when it is told to end.
 enum class Place { kMainMenu, kBrowser, kMissingListPrompt };
@@ -61,7 +58,8 @@ TEST(EndToEndTerminalRestore, ending_by_signal_or_ctrl_c_restores_the_terminal) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
-    if (c.place != Place::kMissingListPrompt) dir.write("KYN-LIST.RND", list_file_of(70));
+    if (c.place != Place::kMissingListPrompt)
+      dir.write("KYN-LIST.RND", list_file_of(generated_list(70)));
     PtySession session(kyn_list_program(), dir.path());
     ASSERT_TRUE(bring_to(session, c.place)) << session.screen_dump();
     c.end(session);

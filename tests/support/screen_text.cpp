@@ -17,6 +17,13 @@ std::string cells_bytes(const Console& console, int row, int from, int to) {
   return bytes;
 }
 
+std::string cells_bytes(const ScreenBuffer& screen, int row, int from, int to) {
+  std::string bytes;
+  for (int column = from; column <= to; ++column)
+    bytes.push_back(static_cast<char>(screen.at(row, column).character));
+  return bytes;
+}
+
 std::string screen_dump(const Console& console) {
   std::string dump = "\n";
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {

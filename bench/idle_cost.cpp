@@ -1,0 +1,123 @@
+// What the program costs while it waits for a key: the built kyn-list runs
+// in a pseudo-terminal on a generated list, first on the main menu, then in
+// the browser; for each screen this prints the share of one core it used
+// and how often it updated the terminal. A waiting screen should stay
+// under 2% of a core and about 60 updates a second.
+//
+//   kyn_idle_cost [path/to/kyn-list] [seconds per screen]
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "make_list.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Usage {
+  double cpu_share = 0;  // of one core
+  double updates_per_second = 0;
+  double bytes_per_second = 0;
+};
+
+// User plus system time of a process, in seconds.
+double cpu_seconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // Fields after the command name, which is in parentheses and may hold blanks.
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string skip;
+  for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
+  long long user = 0, system = 0;
+  fields >> user >> system;
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Reads what the program writes for `duration`. Curses sends one screen
+// update in several pieces (it flushes at every cursor jump), so output
+// that follows the previous piece within a few milliseconds belongs to the
+// same update; each update counts as one write to the terminal.
+void drain(int master, std::chrono::milliseconds duration, long long* updates, long long* bytes) {
+  constexpr auto kSameUpdate = std::chrono::milliseconds(3);
+  const auto end = Clock::now() + duration;
+  auto last_output = Clock::time_point{};
+  char buffer[65536];
+  while (Clock::now() < end) {
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, 1) <= 0) continue;
+    const ssize_t got = read(master, buffer, sizeof buffer);
+    if (got <= 0) return;
+    const auto now = Clock::now();
+    if (updates && now - last_output >= kSameUpdate) ++*updates;
+    last_output = now;
+    if (bytes) *bytes += got;
+  }
+}
+
+Usage measure(pid_t pid, int master, int seconds) {
+  long long updates = 0, bytes = 0;
+  const double cpu_before = cpu_seconds(pid);
+  const auto start = Clock::now();
+  drain(master, std::chrono::seconds(seconds), &updates, &bytes);
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  return {(cpu_seconds(pid) - cpu_before) / elapsed, updates / elapsed, bytes / elapsed};
+}
+
+void report(const char* screen, const Usage& usage) {
+  std::printf("%-12s %6.2f%% of a core  %6.1f updates/s  %8.0f bytes/s%s\n", screen,
+              usage.cpu_share * 100, usage.updates_per_second, usage.bytes_per_second,
+              usage.cpu_share > 0.02 || usage.updates_per_second > 65 ? "  OVER" : "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program =
+      std::filesystem::absolute(argc > 1 ? argv[1] : KYN_LIST_BINARY).string();
+  const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
+
+  char dir_template[] = "/tmp/kyn-idle-XXXXXX";
+  if (!mkdtemp(dir_template)) return 1;
+  const std::filesystem::path dir = dir_template;
+  kyn::bench::make_list_file(dir / "KYN-LIST.RND", 10'000);
+
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return 1;
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  drain(master, std::chrono::seconds(3), nullptr, nullptr);  // start-up and speed measurement
+  report("main menu", measure(pid, master, seconds));
+  if (write(master, "1", 1) != 1) return 1;
+  drain(master, std::chrono::seconds(1), nullptr, nullptr);
+  report("browser", measure(pid, master, seconds));
+
+  kill(pid, SIGTERM);
+  drain(master, std::chrono::milliseconds(500), nullptr, nullptr);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
