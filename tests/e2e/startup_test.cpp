@@ -242,19 +242,28 @@ TEST(EndToEndTooSmall, shrinking_while_the_menu_shows_and_growing_again_redraws_
   EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
 }
 
-TEST(EndToEndUnreadableList, a_directory_named_e_mail_kyn_ends_with_status_1_naming_it) {
-  ScratchDir dir;
-  ScratchDir outputs;
-  fs::create_directory(dir / "E-MAIL.KYN");
-  SessionOptions options;
-  options.stderr_file = outputs / "stderr";
-  PtySession session(kyn_list_program(), dir.path(), options);
-  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{1, 0})) << session.screen_dump();
-  EXPECT_TRUE(terminal_given_back(session));
-  const std::string message = outputs.read("stderr");
-  EXPECT_NE(message.find("E-MAIL.KYN"), std::string::npos) << message;
-  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-  EXPECT_TRUE(fs::is_directory(dir / "E-MAIL.KYN"));
+// A file the program cannot use, as root too: a directory in its place.
+TEST(EndToEndUnusableFile, ends_with_status_1_and_one_line_naming_the_file) {
+  struct Case {
+    const char* directory;
+    bool sample_list;  // whether E-MAIL.KYN is there to convert
+  };
+  for (const Case& c : {Case{"E-MAIL.KYN", false}, Case{"KYN-LIST.RND", true}}) {
+    SCOPED_TRACE(c.directory);
+    ScratchDir dir;
+    ScratchDir outputs;
+    fs::create_directory(dir / c.directory);
+    if (c.sample_list) fs::copy_file(sample_list_path(), dir / "E-MAIL.KYN");
+    SessionOptions options;
+    options.stderr_file = outputs / "stderr";
+    PtySession session(kyn_list_program(), dir.path(), options);
+    EXPECT_EQ(session.wait_for_exit(), (ExitStatus{1, 0})) << session.screen_dump();
+    EXPECT_TRUE(terminal_given_back(session));
+    const std::string message = outputs.read("stderr");
+    EXPECT_NE(message.find(c.directory), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_TRUE(fs::is_directory(dir / c.directory));
+  }
 }
 
 }  // namespace
