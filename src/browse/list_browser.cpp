@@ -53,7 +53,7 @@ class BrowserRun {
     record_count_ = list_.record_count();
     write_page();
     while (true) {
-      const std::string key = wait_for_key();
+      const std::string key = console_.wait_for_key();
       if (key == keys::kEsc) break;
       if (key.size() >= 2 && key.front() == '\0') {
         act_on_extended_key(key);
@@ -81,12 +81,6 @@ class BrowserRun {
     console_.locate(kTitleRow, 10);
     console_.put_text(title);
     console_.put_text(std::string(34, ' '));
-  }
-
-  std::string wait_for_key() {
-    std::string key;
-    while (key.empty()) key = console_.read_key();
-    return key;
   }
 
   void act_on_extended_key(const std::string& key) {
@@ -137,28 +131,22 @@ class BrowserRun {
     write_page();
   }
 
-  // The page as it stands in the file, no highlight, no flush: the first
-  // page at the start and the page a letter jump lands on.
-  void write_page() {
-    console_.locate(1, 1);
-    for (std::int32_t record = first_record(); record <= bottom_record_; ++record) {
-      record_buffer_ = list_.read_record(record);
-      set_list_colors();
-      console_.put_text(record_buffer_);
-    }
-  }
+  // Every drawing reads the page from the file again. The first page and
+  // the page a letter jump lands on are written as they stand in the file.
+  // A redraw also shows the first occurrence of the search text in each row
+  // in light magenta and drops the keys typed ahead after each row, so a
+  // held-down key cannot pile up redraws.
+  void write_page() { draw_page(false); }
+  void redraw_page() { draw_page(true); }
 
-  // Every redraw reads the page from the file again. The first occurrence
-  // of the search text in each row is redrawn in light magenta, and keys
-  // typed ahead are dropped after each row so a held-down key cannot pile
-  // up redraws.
-  void redraw_page() {
+  void draw_page(bool redraw) {
     const std::string text = fold_ascii_case(search_text_);
     console_.locate(1, 1);
     for (std::int32_t record = first_record(); record <= bottom_record_; ++record) {
       record_buffer_ = list_.read_record(record);
       set_list_colors();
       console_.put_text(record_buffer_);
+      if (!redraw) continue;
       const std::size_t at = fold_ascii_case(record_buffer_).find(text);
       if (at != std::string::npos) {
         // A full row leaves the cursor waiting on it, so a column alone

@@ -84,13 +84,6 @@ class HelpView {
   int top_line_ = 1;  // the text line on row 3
 };
 
-std::string wait_for_key(Console& console) {
-  for (;;) {
-    std::string key = console.read_key();
-    if (!key.empty()) return key;
-  }
-}
-
 }  // namespace
 
 void PopupWindow::show(Console& console, int save_mode, int background) {
@@ -101,7 +94,7 @@ void PopupWindow::show(Console& console, int save_mode, int background) {
     under_window.capture(console, kTopRow, kLeftColumn, kSavedBottomRow, kSavedRightColumn);
   view.draw_frame();
   view.draw_text();
-  while (view.take_key(wait_for_key(console))) view.draw_text();
+  while (view.take_key(console.wait_for_key())) view.draw_text();
   if (save_mode == kRestoreCells) {
     under_window.restore(console);
   } else {

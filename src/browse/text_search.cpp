@@ -61,7 +61,7 @@ void TextSearch::run(SearchMode mode) {
     console_.put_text(kPromptSecond);
     console_.set_color(0, 7);
     console_.locate(kBoxTop + 2, kBoxLeft);
-    const std::string typed = fold_ascii_case(console_.edit_line());
+    const std::string typed = console_.edit_line();
     if (typed.empty()) {
       search_text_ = kNoSearchText;
       saved.restore(console_);

@@ -156,6 +156,13 @@ std::string Console::read_key() {
   return key;
 }
 
+std::string Console::wait_for_key() {
+  for (;;) {
+    std::string key = read_key();
+    if (!key.empty()) return key;
+  }
+}
+
 std::string Console::read_line(std::string_view prompt) {
   put_text(prompt);
   put_text("? ");

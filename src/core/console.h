@@ -58,7 +58,8 @@ class Console {
   const ScreenBuffer& screen() const { return screen_; }
 
   // --- keyboard -----------------------------------------------------------
-  std::string read_key();  // "" at once when no key waits
+  std::string read_key();      // "" at once when no key waits
+  std::string wait_for_key();  // polls read_key until a key comes
   // Writes the prompt and "? ", then reads a line; returns it without
   // leading and trailing blanks.
   std::string read_line(std::string_view prompt);

@@ -11,7 +11,7 @@ void run_department_census(Console& console) {
   console.put_line("The census of departments is not in this version yet.");
   console.put_line();
   console.put_line("Press Esc to return to the menu.");
-  while (console.read_key() != keys::kEsc) {
+  while (console.wait_for_key() != keys::kEsc) {
   }
 }
 

@@ -94,6 +94,16 @@ WorkedOutDate work_out_date(CalendarTables& tables, DateResults& results, const 
   return worked;
 }
 
+// The pieces of the line in the order they are written; the day is in the
+// form put_number writes it: a blank, the digits, a blank.
+std::array<std::string, 8> date_line_pieces(const WorkedOutDate& worked,
+                                            const DateResults& results) {
+  std::string day(1, ' ');
+  day += std::to_string(results.day);
+  day += ' ';
+  return {" ", worked.weekday_name, " ", day, results.month_name, " ", results.year_text, " "};
+}
+
 }  // namespace
 
 void fill_calendar_tables(CalendarTables& tables) {
@@ -141,9 +151,9 @@ std::string date_line_text(const Date& date) {
   DateResults results;
   const WorkedOutDate worked = work_out_date(tables, results, date);
   if (!worked.countable) return std::string(kDateErrorText);
-  // The day as put_number writes it: a blank, the digits, a blank.
-  return " " + worked.weekday_name + " " + " " + std::to_string(results.day) + " " +
-         results.month_name + " " + results.year_text + " ";
+  std::string line;
+  for (const std::string& piece : date_line_pieces(worked, results)) line += piece;
+  return line;
 }
 
 void draw_date_line(Console& console, CalendarTables& tables, DateResults& results, int row,
@@ -156,14 +166,7 @@ void draw_date_line(Console& console, CalendarTables& tables, DateResults& resul
     console.put_line(kDateErrorText);
     return;
   }
-  console.put_text(" ");
-  console.put_text(worked.weekday_name);
-  console.put_text(" ");
-  console.put_number(results.day);
-  console.put_text(results.month_name);
-  console.put_text(" ");
-  console.put_text(results.year_text);
-  console.put_text(" ");
+  for (const std::string& piece : date_line_pieces(worked, results)) console.put_text(piece);
 }
 
 }  // namespace kyn

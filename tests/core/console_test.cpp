@@ -163,6 +163,8 @@ TEST_F(ConsoleTest, read_key_returns_at_once_and_extended_keys_have_two_characte
   EXPECT_EQ(down[0], 0);
   EXPECT_EQ(down[1], 80);
   EXPECT_EQ(console.read_key(), "a");
+  terminal.script({Idle{3}, std::string("b")});
+  EXPECT_EQ(console.wait_for_key(), "b") << "waiting passes over the empty polls";
 }
 
 TEST_F(ConsoleTest, read_line_edits_and_trims) {

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,16 +14,12 @@
 #include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"
 #include "e2e/terminal_modes.h"
+#include "support/temp_dir.h"
 
 namespace kyn::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string read_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The date line as the menu writes it for the local date of `when`.
 std::string date_line_for(std::time_t when) {
@@ -58,7 +52,7 @@ int column_of(const PtySession& session, int row, std::string_view ascii) {
 class EndToEndSample : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string sample = read_bytes(sample_list_path());
+    const std::string sample = kyn::testing::read_file(sample_list_path());
     ASSERT_FALSE(sample.empty()) << sample_list_path();
     records_ = list_records(sample);
     dir_.write("E-MAIL.KYN", sample);

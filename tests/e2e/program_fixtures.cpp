@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "support/list_fixtures.h"
+
 namespace kyn::e2e {
 
 bool wait_for_main_menu(PtySession& session, std::chrono::milliseconds timeout) {
@@ -42,9 +44,7 @@ std::vector<std::string> list_records(std::string_view text) {
 }
 
 std::string list_file_of(std::string_view text) {
-  std::string file;
-  for (const std::string& record : list_records(text)) file += record;
-  return file;
+  return kyn::testing::records_of(list_records(text));
 }
 
 std::string counter_text(int record) {

@@ -2,12 +2,10 @@
 
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <system_error>
 
 #include "e2e/child_process.h"
+#include "support/temp_dir.h"
 
 namespace kyn::e2e {
 
@@ -23,15 +21,11 @@ ScratchDir::~ScratchDir() {
 }
 
 void ScratchDir::write(std::string_view name, std::string_view bytes) const {
-  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + (path_ / name).string());
+  kyn::testing::write_file(path_ / name, bytes);
 }
 
 std::string ScratchDir::read(std::string_view name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + (path_ / name).string());
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return kyn::testing::read_file(path_ / name);
 }
 
 }  // namespace kyn::e2e
