@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "browse/record_scan.h"
+#include "core/ascii_case.h"
+#include "core/record_scan.h"
 
 namespace kyn {
 namespace {
@@ -24,8 +25,7 @@ bool jumps(std::uint8_t c) {
 
 std::optional<std::uint8_t> jump_letter(std::string_view key) {
   if (key.size() != 1) return std::nullopt;
-  std::uint8_t c = static_cast<std::uint8_t>(key.front());
-  if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 32);
+  const auto c = static_cast<std::uint8_t>(to_ascii_upper(key.front()));
   if (!jumps(c)) return std::nullopt;
   return c;
 }

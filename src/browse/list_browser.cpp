@@ -7,10 +7,12 @@
 
 #include "browse/letter_jump.h"
 #include "browse/list_too_small_screen.h"
-#include "browse/popup_window.h"
 #include "browse/text_search.h"
-#include "browse/title_line.h"
+#include "core/colors.h"
 #include "core/list_file.h"
+#include "widgets/popup_window.h"
+#include "widgets/record_counter.h"
+#include "widgets/title_line.h"
 
 namespace kyn {
 namespace {
@@ -21,7 +23,6 @@ constexpr int kTitleRow = 25;
 constexpr int kListForeground = 15;
 constexpr int kListBackground = 1;
 constexpr int kHighlightForeground = 13;
-constexpr std::size_t kCounterBlanks = 5;
 
 // The hot-key labels of row 24 from column 10: text, foreground, background.
 struct Label {
@@ -64,7 +65,7 @@ class BrowserRun {
       } else {
         letter_jump(key);
       }
-      update_counter();
+      counter_.update(console_, bottom_record_);
     }
     list_.close();
   }
@@ -76,8 +77,7 @@ class BrowserRun {
       console_.set_color(label.foreground, label.background);
       console_.put_text(label.text);
     }
-    console_.locate(kStatusRow, 1);
-    write_counter();
+    counter_.draw(console_, bottom_record_);
     console_.locate(kTitleRow, 10);
     console_.put_text(title);
     console_.put_text(std::string(34, ' '));
@@ -160,24 +160,6 @@ class BrowserRun {
     }
   }
 
-  // Five blanks cover a counter of up to four digits. A longer one (a list
-  // of 10,000 records or more) is blanked over its whole width, or the
-  // digits it leaves behind would stand beside the shorter number after it.
-  void update_counter() {
-    console_.locate(kStatusRow, 1);
-    set_list_colors();
-    console_.put_text(std::string(std::max(kCounterBlanks, counter_width_), ' '));
-    console_.locate(kStatusRow, 1);
-    write_counter();
-    set_list_colors();
-  }
-
-  void write_counter() {
-    console_.set_color(0, 7);
-    console_.put_number(bottom_record_);
-    counter_width_ = std::to_string(bottom_record_).size() + 2;  // " 23 "
-  }
-
   std::int32_t first_record() const { return bottom_record_ - (kPageRows - 1); }
   void set_list_colors() { console_.set_color(kListForeground, kListBackground); }
 
@@ -189,7 +171,7 @@ class BrowserRun {
   bool search_used_ = false;
   std::int32_t bottom_record_ = kPageRows;
   std::int32_t record_count_ = 0;
-  std::size_t counter_width_ = 0;  // cells the counter took when last written
+  RecordCounter counter_;
 };
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "browse/cell_snapshot.h"
-#include "browse/record_scan.h"
-#include "browse/shadowed_box.h"
+#include "core/record_scan.h"
+#include "widgets/cell_snapshot.h"
+#include "widgets/shadowed_box.h"
 
 namespace kyn {
 namespace {
@@ -27,17 +27,7 @@ constexpr std::string_view kSearching = " SEARCHING... ";
 
 constexpr double kFailurePauseMs = 1000;
 
-constexpr char fold_byte(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
 }  // namespace
-
-std::string fold_ascii_case(std::string_view text) {
-  std::string folded(text);
-  std::transform(folded.begin(), folded.end(), folded.begin(), fold_byte);
-  return folded;
-}
 
 TextSearch::TextSearch(Console& console, ListFile& list, std::string& record_buffer,
                        std::string& search_text, std::int32_t& bottom_record, double speed)
@@ -83,7 +73,7 @@ void TextSearch::run(SearchMode mode) {
   const std::string_view text = search_text_;
   auto holds_text = [text](std::string_view record) {
     std::array<char, RecordFile::kRecordLength> folded;
-    std::transform(record.begin(), record.end(), folded.begin(), fold_byte);
+    std::transform(record.begin(), record.end(), folded.begin(), to_ascii_lower);
     return std::string_view(folded.data(), record.size()).find(text) != std::string_view::npos;
   };
   const std::int32_t record_count = list_.record_count();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ascii_case.h"
 #include "core/console.h"
 #include "core/list_file.h"
 
@@ -14,9 +15,6 @@ namespace kyn {
 
 // Stands for "no search text": list lines do not hold it.
 inline constexpr std::string_view kNoSearchText = "@#$";
-
-// A-Z turned into a-z; every other byte, national letters included, kept.
-std::string fold_ascii_case(std::string_view text);
 
 enum class SearchMode { kNew, kRepeat };
 

@@ -95,6 +95,11 @@ void Console::put_text(std::string_view text) {
   for (char byte : text) put_byte(static_cast<std::uint8_t>(byte));
 }
 
+void Console::put_char(std::uint8_t character) {
+  const char byte = static_cast<char>(character);
+  put_text(std::string_view(&byte, 1));
+}
+
 void Console::put_line(std::string_view text) {
   put_text(text);
   line_end();

@@ -45,6 +45,8 @@ class Console {
   // fills a row up to column 80 leaves the cursor waiting on that row, so a
   // line end after it takes one row, not two.
   void put_text(std::string_view text);
+  // One character at the cursor, under the rule of put_text.
+  void put_char(std::uint8_t character);
   void put_line(std::string_view text = {});
   void put_number(long long value);  // " 23 ", "-5 "
   std::uint8_t cell_char(int row, int column) const;

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/file_error.h"
+
 namespace kyn {
 
 namespace {
@@ -38,11 +40,6 @@ constexpr std::array<std::string_view, 7> kContactLines = {
     "Exampleland",                       // country
     "staff.directory@adm.kyn.example",   // e-mail address
 };
-
-[[noreturn]] void throw_file_error(int error, const char* what_failed, const fs::path& path) {
-  throw std::system_error(error, std::generic_category(),
-                          std::string(what_failed) + " " + path.string());
-}
 
 // The text list, open for reading; only an ordinary file is a text list.
 class TextListFile {

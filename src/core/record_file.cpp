@@ -15,33 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/ascii_case.h"
+#include "core/file_error.h"
+
 namespace kyn {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-[[noreturn]] void throw_file_error(int error, const char* what_failed, const fs::path& path) {
-  throw std::system_error(error, std::generic_category(),
-                          std::string(what_failed) + " " + path.string());
-}
-
-// Case is ignored for the letters A-Z only; national letters stay as they are.
-char ascii_upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string ascii_upper(std::string_view text) {
-  std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return ascii_upper(c); });
-  return upper;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ascii_upper(x) == ascii_upper(y);
-         });
-}
 
 std::int64_t record_offset(std::int32_t n) {
   return (static_cast<std::int64_t>(n) - 1) * RecordFile::kRecordLength;
@@ -92,7 +73,7 @@ fs::path resolve_file_name(std::string_view name) {
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
        !error && it != end; it.increment(error)) {
     std::string entry = it->path().filename().string();
-    if (equal_ignoring_case(entry, file_name)) matches.push_back(std::move(entry));
+    if (equal_ignoring_ascii_case(entry, file_name)) matches.push_back(std::move(entry));
   }
   std::string chosen = in_capitals;
   if (!matches.empty()) {

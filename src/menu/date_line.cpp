@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/ascii_case.h"
+
 namespace kyn {
 namespace {
 
@@ -18,12 +20,6 @@ constexpr std::pair<std::string_view, std::string_view> kWeekdayNames[] = {
     {"MO", "Monday"}, {"TU", "Tuesday"},  {"WE", "Wednesday"}, {"TH", "Thursday"},
     {"FR", "Friday"}, {"SA", "Saturday"}, {"SU", "Sunday"},
 };
-
-std::string in_capitals(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // The value of the digits a text begins with, as a number read from text is
 // taken: "05" gives 5, "" gives 0.
@@ -48,7 +44,7 @@ int month_length(const CalendarTables& tables, int month, bool leap_year) {
 }
 
 std::string month_abbreviation(const CalendarTables& tables, int month) {
-  return in_capitals(tables.month_names[static_cast<std::size_t>(month)].substr(0, 3));
+  return ascii_upper(tables.month_names[static_cast<std::size_t>(month)].substr(0, 3));
 }
 
 struct WorkedOutDate {
@@ -66,7 +62,7 @@ WorkedOutDate work_out_date(CalendarTables& tables, DateResults& results, const 
   results.date_text =
       results.day_digits + " " + results.month_abbreviation + " " + results.year_digits;
 
-  const std::string text = in_capitals(results.date_text);
+  const std::string text = ascii_upper(results.date_text);
   const std::size_t first_blank = text.find(' ');
   const std::size_t second_blank = text.find(' ', first_blank + 1);
   results.day = static_cast<std::int16_t>(value_of(text.substr(0, first_blank)));

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <string_view>
 
-#include "browse/popup_window.h"
-#include "browse/title_line.h"
 #include "menu/date_line.h"
 #include "menu/main_menu_logo.h"
+#include "widgets/double_frame.h"
+#include "widgets/popup_window.h"
+#include "widgets/title_line.h"
 
 namespace kyn {
 namespace {
@@ -139,7 +140,8 @@ class MainMenu {
     console_.set_color(kBrightWhite);
     const std::uint8_t character = console_.cell_char(kCaptionRow, caption_column_);
     console_.locate(kCaptionRow, caption_column_);
-    console_.put_line(std::string(1, static_cast<char>(character)));
+    console_.put_char(character);
+    console_.put_line();
     caption_time_ = static_cast<float>(console_.clock_seconds());
   }
 
@@ -155,7 +157,8 @@ class MainMenu {
     console_.locate(row, column);
     const int shade = static_cast<int>(std::floor(3 * console_.random_next()));
     if (console_.random_next() < 0.5) console_.set_color(kLightGrey);
-    console_.put_line(std::string(1, static_cast<char>(kLightShade + shade)));
+    console_.put_char(static_cast<std::uint8_t>(kLightShade + shade));
+    console_.put_line();
     console_.set_color(kBrightWhite);
   }
 
@@ -205,39 +208,6 @@ class MainMenu {
 
 void show_main_menu(Console& console, double speed, std::string& choice) {
   MainMenu(console, speed).run(choice);
-}
-
-// Each piece is written without a line end, so the corner at row 25,
-// column 80 does not scroll the screen.
-void draw_double_frame(Console& console, int top, int left, int width, int height) {
-  const int right = left + width;
-  const int bottom = top + height;
-  const std::string double_line(static_cast<std::size_t>(width - 1), '\xCD');  // 205
-  console.locate(top, left);
-  console.put_text("\xC9" + double_line);  // 201: top left
-  console.locate(top, right);
-  console.put_text("\xBB");  // 187: top right
-  for (int row = top + 1; row < bottom; ++row) {
-    console.locate(row, right);
-    console.put_text("\xBA");  // 186: side
-  }
-  console.locate(bottom, right);
-  console.put_text("\xBC");  // 188: bottom right
-  console.locate(bottom, left);
-  console.put_text("\xC8" + double_line);  // 200: bottom left
-  for (int row = top + 1; row < bottom; ++row) {
-    console.locate(row, left);
-    console.put_text("\xBA");
-  }
-}
-
-void draw_frame_divider(Console& console, int row, int left, int width) {
-  console.locate(row, left);
-  std::string line(1, '\xCC');  // 204: joins the left side
-  line.append(static_cast<std::size_t>(std::max(width - 1, 0)), '\xCD');
-  console.put_text(line);
-  console.locate(row, left + width);
-  console.put_text("\xB9");  // 185: joins the right side
 }
 
 }  // namespace kyn

@@ -11,10 +11,4 @@ namespace kyn {
 
 void show_main_menu(Console& console, double speed, std::string& choice);
 
-// Corners at (top, left), (top, left + width), (top + height, left) and
-// (top + height, left + width).
-void draw_double_frame(Console& console, int top, int left, int width, int height);
-// A double line across such a frame at `row`, joined to both sides.
-void draw_frame_divider(Console& console, int row, int left, int width);
-
 }  // namespace kyn

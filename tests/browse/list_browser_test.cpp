@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "browse/text_search.h"
-#include "browse/title_line.h"
 #include "core/cp437.h"
 #include "core/list_file.h"
 #include "support/fake_clock.h"
@@ -20,6 +19,7 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/watching_terminal.h"
+#include "widgets/title_line.h"
 
 namespace kyn::testing {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "browse/help_text.h"
-#include "browse/title_line.h"
 #include "menu/main_menu_logo.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_text.h"
+#include "widgets/help_text.h"
+#include "widgets/title_line.h"
 
 namespace kyn {
 namespace {
@@ -145,22 +145,6 @@ TEST(MainMenuTest, logo_spells_in_light_shades_on_blanks) {
     for (char c : lines[n])
       EXPECT_TRUE(c == ' ' || static_cast<std::uint8_t>(c) == kLightShade) << int(c);
   }
-}
-
-TEST(MainMenuTest, frame_and_divider_put_their_corners_and_joins_where_asked) {
-  FakeClock clock;
-  HeadlessTerminal terminal(clock);
-  Console console(terminal, clock);
-  draw_double_frame(console, 3, 5, 10, 4);
-  draw_frame_divider(console, 5, 5, 10);
-  const std::string line(9, '\xCD');
-  EXPECT_EQ(cells_bytes(console, 3, 4, 16), " \xC9" + line + "\xBB ");
-  EXPECT_EQ(cells_bytes(console, 4, 4, 16), " \xBA" + std::string(9, ' ') + "\xBA ");
-  EXPECT_EQ(cells_bytes(console, 5, 4, 16), " \xCC" + line + "\xB9 ");
-  EXPECT_EQ(cells_bytes(console, 6, 4, 16), " \xBA" + std::string(9, ' ') + "\xBA ");
-  EXPECT_EQ(cells_bytes(console, 7, 4, 16), " \xC8" + line + "\xBC ");
-  EXPECT_EQ(cells_bytes(console, 2, 4, 16), std::string(13, ' '));
-  EXPECT_EQ(cells_bytes(console, 8, 4, 16), std::string(13, ' '));
 }
 
 TEST(MainMenuTest, caption_lights_up_one_column_per_tick_from_5_to_25_then_stops) {

@@ -1,12 +1,12 @@
-#include "browse/popup_window.h"
+#include "widgets/popup_window.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "browse/cell_snapshot.h"
-#include "browse/help_text.h"
-#include "browse/shadowed_box.h"
+#include "widgets/cell_snapshot.h"
+#include "widgets/help_text.h"
+#include "widgets/shadowed_box.h"
 
 namespace kyn {
 namespace {

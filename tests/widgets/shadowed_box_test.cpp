@@ -1,6 +1,6 @@
 // The filled box with its drop shadow: the fill, the shadow's exact cells
 // (characters kept, turned light grey on black) and nothing else touched.
-#include "browse/shadowed_box.h"
+#include "widgets/shadowed_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Saving and restoring a rectangle of cells: characters and colours come
 // back exactly, blinking ones included, and the last cell's colours stay in
 // force.
-#include "browse/cell_snapshot.h"
+#include "widgets/cell_snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "browse/shadowed_box.h"
+#include "widgets/shadowed_box.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ void shade_cell(Console& console, int row, int column) {
   const std::uint8_t character = console.cell_char(row, column);
   console.set_color(kShadowForeground, kShadowBackground);
   console.locate(row, column);
-  console.put_text(std::string(1, static_cast<char>(character)));
+  console.put_char(character);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The title line: restored from its scrambled bytes with the console's own
 // generator, and leaving that generator at the same point every time.
-#include "browse/title_line.h"
+#include "widgets/title_line.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // same title every time and the generator afterwards always runs on from
 // the same point. The characters come out back to front: the first stored
 // byte gives the title's last character.
-#include "browse/title_line.h"
+#include "widgets/title_line.h"
 
 #include <cmath>
 #include <cstdint>

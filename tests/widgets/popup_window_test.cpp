@@ -1,19 +1,19 @@
 // The help window: its first view, scrolling and its limits, the keys that
 // close it and those that do not, and what it leaves on the screen in each
 // save mode.
-#include "browse/popup_window.h"
+#include "widgets/popup_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "browse/help_text.h"
 #include "core/cp437.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_pattern.h"
 #include "support/screen_text.h"
+#include "widgets/help_text.h"
 
 namespace kyn {
 namespace {

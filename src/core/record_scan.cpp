@@ -1,4 +1,4 @@
-#include "browse/record_scan.h"
+#include "core/record_scan.h"
 
 #include <algorithm>
 

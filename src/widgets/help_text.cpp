@@ -2,7 +2,7 @@
 // Windows program group, acknowledgements and the maker's notice. Lines are
 // stored without their trailing blanks and padded to the window's width when
 // the text is made. Bytes 24 and 25 are the up and down arrows.
-#include "browse/help_text.h"
+#include "widgets/help_text.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "browse/cell_snapshot.h"
+#include "widgets/cell_snapshot.h"
 
 namespace kyn {
 namespace {
@@ -40,7 +40,7 @@ void CellSnapshot::restore(Console& console) const {
     for (int column = left_column_; column <= right_column_; ++column, ++cell) {
       console.locate(row, column);
       console.set_color(cell->foreground, cell->background);
-      console.put_text(std::string(1, static_cast<char>(cell->character)));
+      console.put_char(cell->character);
     }
   }
 }

@@ -1,6 +1,6 @@
 // The help text: its fixed size, which lets every line cover the pop-up
 // window's text row, and the exact bytes of lines the window shows.
-#include "browse/help_text.h"
+#include "widgets/help_text.h"
 
 #include <gtest/gtest.h>
 

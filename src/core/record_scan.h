@@ -1,0 +1,84 @@
+// Scans that look at every record of a record file in turn (the text search,
+// the letter jump, the department extraction and census). Records are read
+// in large blocks, so a pass over a
+// long list costs a few hundred reads instead of one per record and
+// allocates nothing per record.
+// Record numbers count from 1.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/record_file.h"
+
+namespace kyn {
+
+class RecordScan {
+ public:
+  static constexpr std::int32_t kBlockRecords = 4096;
+
+  // Reads from the open `file`, which must outlive the scan.
+  explicit RecordScan(const RecordFile& file);
+
+  // The first record n, first <= n <= last, whose 80 bytes satisfy
+  // `matches`, or 0 when none does. The scan stops at the end of the file.
+  template <typename Matches>
+  std::int32_t find_first(std::int32_t first, std::int32_t last, Matches&& matches) {
+    constexpr std::size_t kLength = RecordFile::kRecordLength;
+    for (std::int32_t block_first = first; block_first <= last; block_first += kBlockRecords) {
+      const std::string_view block = read_block(block_first, last);
+      const std::size_t records = block.size() / kLength;
+      for (std::size_t i = 0; i < records; ++i) {
+        if (matches(block.substr(i * kLength, kLength))) {
+          return block_first + static_cast<std::int32_t>(i);
+        }
+      }
+      if (records < static_cast<std::size_t>(kBlockRecords)) break;  // end of the file
+    }
+    return 0;
+  }
+
+  // Calls visit(n, record, previous) for every record n from `first` to
+  // the end of the file, in order; `previous` is record n - 1, or an
+  // empty view for record 1. Both views last only for the call.
+  template <typename Visit>
+  void for_each_with_previous(std::int32_t first, Visit&& visit) {
+    constexpr std::size_t kLength = RecordFile::kRecordLength;
+    std::array<char, kLength> previous_record{};
+    std::string_view previous;
+    if (first > 1) {
+      const std::string_view before = read_block(first - 1, first - 1);
+      if (before.size() < kLength) return;  // record `first` is not there either
+      std::copy(before.begin(), before.end(), previous_record.begin());
+      previous = std::string_view(previous_record.data(), kLength);
+    }
+    for (std::int32_t block_first = first;; block_first += kBlockRecords) {
+      const std::string_view block = read_block(block_first, kLastRecord);
+      const std::size_t records = block.size() / kLength;
+      for (std::size_t i = 0; i < records; ++i) {
+        const std::string_view record = block.substr(i * kLength, kLength);
+        visit(block_first + static_cast<std::int32_t>(i), record, previous);
+        previous = record;
+      }
+      if (records < static_cast<std::size_t>(kBlockRecords)) return;  // end of the file
+      // The block is read anew next time round: keep its last record.
+      std::copy(previous.begin(), previous.end(), previous_record.begin());
+      previous = std::string_view(previous_record.data(), kLength);
+    }
+  }
+
+ private:
+  static constexpr std::int32_t kLastRecord = 0x7FFFFFFF;
+
+  // Whole records from `first` on, at most kBlockRecords and none past
+  // `last`; fewer at the end of the file.
+  std::string_view read_block(std::int32_t first, std::int32_t last);
+
+  const RecordFile& file_;
+  std::vector<char> block_;
+};
+
+}  // namespace kyn

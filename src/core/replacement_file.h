@@ -1,0 +1,40 @@
+// A file written whole or not at all. Its bytes go to a new file beside it
+// under a temporary name; commit() flushes that to the disk and renames it
+// over the file, so a kill, a full disk or a power cut leaves the earlier
+// file or the new one, never a mix. Without a commit the temporary file is
+// removed again and the earlier file stays as it was.
+// Every file error throws std::system_error naming the file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kyn {
+
+class ReplacementFile {
+ public:
+  // `name` is matched without regard to letter case, as every file of the
+  // program is; a new file takes the name in capitals.
+  explicit ReplacementFile(std::string_view name);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  void write(std::string_view bytes);
+  void commit();
+
+  // The file that commit() replaces.
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  void flush();
+  void discard() noexcept;
+
+  std::filesystem::path path_;
+  std::filesystem::path temporary_path_;
+  int fd_ = -1;
+  std::string pending_;
+};
+
+}  // namespace kyn

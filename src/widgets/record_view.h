@@ -1,0 +1,44 @@
+// The page view of a record file that the department extraction and the
+// census show their results in: 23 records a page on rows 1-23 in bright
+// white on blue, `bottom_record` the one on row 23, its number at row 24,
+// column 1. The caller draws its own status rows and key bar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/console.h"
+#include "core/record_file.h"
+#include "widgets/record_counter.h"
+
+namespace kyn {
+
+class RecordView {
+ public:
+  // Takes the file's record count now; the file must stay open and
+  // outlive the view.
+  RecordView(Console& console, RecordFile& file);
+
+  // Records from 1 on from row 1, until 23 are shown or a read goes beyond
+  // the end (that read shows as one blank row). With 23 records or more the
+  // bottom record is 23; with fewer, one more than the records shown.
+  void draw_first_page();
+  // Moves the page by the keys until Esc: Up, Down, Page Up, Page Down,
+  // Home and End, never past the last record nor before the first page.
+  void run();
+
+  std::int32_t bottom_record() const { return bottom_record_; }
+
+ private:
+  void act_on_key(const std::string& key);
+  bool exists(std::int32_t record);
+  void redraw();
+
+  Console& console_;
+  RecordFile& file_;
+  std::int32_t record_count_;
+  std::int32_t bottom_record_ = 0;
+  RecordCounter counter_;
+};
+
+}  // namespace kyn
