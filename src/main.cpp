@@ -14,6 +14,7 @@
 
 #include "browse/list_browser.h"
 #include "core/clock.h"
+#include "core/colors.h"
 #include "core/console.h"
 #include "core/list_file.h"
 #include "core/ncurses_terminal.h"
@@ -30,7 +31,7 @@ namespace {
   console.clear_screen();
   DepartmentTable departments;
   fill_department_table(departments.match, departments.dept);
-  console.set_color(7);
+  console.set_color(kLightGrey);
 
   std::optional<ListFile> list_left_open{std::in_place};
   prepare_list_file(console, *list_left_open);

@@ -20,9 +20,9 @@ namespace {
 constexpr int kPageRows = 23;  // records on rows 1-23; row 23 is the bottom row
 constexpr int kStatusRow = 24;
 constexpr int kTitleRow = 25;
-constexpr int kListForeground = 15;
-constexpr int kListBackground = 1;
-constexpr int kHighlightForeground = 13;
+constexpr int kListForeground = kBrightWhite;
+constexpr int kListBackground = kBlue;
+constexpr int kHighlightForeground = kLightMagenta;
 
 // The hot-key labels of row 24 from column 10: text, foreground, background.
 struct Label {
@@ -31,10 +31,14 @@ struct Label {
   int background;
 };
 constexpr Label kHotKeys[] = {
-    {" [F1] ", 0, 2},         {"H", 15, 2}, {"ELP ", 0, 2},    // help, green
-    {" [F2] ", 0, 4},         {"S", 15, 4}, {"earch ", 0, 4},  // search, red
-    {" [Enter] More ", 0, 5},                                  // repeat, magenta
-    {" [Esc] EXIT   ", 0, 7},                                  // leave, grey
+    {" [F1] ", kBlack, kGreen},  // help
+    {"H", kBrightWhite, kGreen},
+    {"ELP ", kBlack, kGreen},
+    {" [F2] ", kBlack, kRed},  // search
+    {"S", kBrightWhite, kRed},
+    {"earch ", kBlack, kRed},
+    {" [Enter] More ", kBlack, kMagenta},    // repeat the search
+    {" [Esc] EXIT   ", kBlack, kLightGrey},  // leave
 };
 
 // One run of the browser: the page position, the search state and the
@@ -101,7 +105,7 @@ class BrowserRun {
     } else if (key == keys::kEnd) {
       move_to(record_count_);
     } else if (key == keys::kF1) {
-      PopupWindow::show(console_, 1, kListBackground);
+      PopupWindow::show(console_, SaveMode::kCallerRepaints, kListBackground);
     } else if (key == keys::kF2) {
       search(SearchMode::kNew);
       search_used_ = true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/colors.h"
 namespace kyn {
 namespace {
 
@@ -19,10 +20,10 @@ constexpr std::array<std::string_view, 6> kContact = {
 }  // namespace
 
 void show_list_too_small_screen(Console& console, ListFile& list) {
-  console.set_color(14);
+  console.set_color(kYellow);
   console.put_line("VARNOK-D.RND FILE NOT FOUND");
   list.close();
-  console.set_color(15);
+  console.set_color(kBrightWhite);
   console.put_line();
   console.put_line("FULL PROGRAM MAY BE AVAILABLE FROM:");
   console.put_line();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/colors.h"
 #include "core/record_scan.h"
 #include "widgets/cell_snapshot.h"
 #include "widgets/shadowed_box.h"
@@ -41,15 +42,16 @@ TextSearch::TextSearch(Console& console, ListFile& list, std::string& record_buf
 void TextSearch::run(SearchMode mode) {
   CellSnapshot saved;
   saved.capture(console_, kBoxTop, kBoxLeft, kSavedBottom, kSavedRight);
-  draw_shadowed_box(console_, kBoxTop, kBoxLeft, kBoxWidth, kBoxHeight, ' ', 15, 7);
+  draw_shadowed_box(console_, kBoxTop, kBoxLeft, kBoxWidth, kBoxHeight, ' ', kBrightWhite,
+                    kLightGrey);
 
   if (mode == SearchMode::kNew) {
-    console_.set_color(4, 7);
+    console_.set_color(kRed, kLightGrey);
     console_.locate(kBoxTop, kBoxLeft);
     console_.put_text(kPromptFirst);
     console_.locate(kBoxTop + 1, kBoxLeft);
     console_.put_text(kPromptSecond);
-    console_.set_color(0, 7);
+    console_.set_color(kBlack, kLightGrey);
     console_.locate(kBoxTop + 2, kBoxLeft);
     const std::string typed = console_.edit_line();
     if (typed.empty()) {
@@ -59,7 +61,7 @@ void TextSearch::run(SearchMode mode) {
     }
     search_text_ = typed;
   } else {
-    console_.set_color(15, 4);
+    console_.set_color(kBrightWhite, kRed);
     console_.locate(kBoxTop + 1, 25);
     console_.put_text(kSearching);
     console_.present();  // a scan through a long list takes a moment: show that it runs
@@ -86,7 +88,7 @@ void TextSearch::run(SearchMode mode) {
     record_buffer_ = list_.read_record(found);
   } else {
     record_buffer_ = list_.read_record(bottom_record_);
-    console_.set_color(0, 7);
+    console_.set_color(kBlack, kLightGrey);
     console_.locate(kBoxTop + 1, kBoxLeft);
     console_.put_text(kNotFound);
     console_.error_beep();

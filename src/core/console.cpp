@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/number_text.h"
+
 namespace kyn {
 namespace {
 
@@ -106,12 +108,7 @@ void Console::put_line(std::string_view text) {
 }
 
 void Console::put_number(long long value) {
-  const unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
-  std::string text(1, value < 0 ? '-' : ' ');
-  text += std::to_string(magnitude);
-  text += ' ';
-  put_text(text);
+  put_text(number_text(value));
 }
 
 std::uint8_t Console::cell_char(int row, int column) const {

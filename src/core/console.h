@@ -60,7 +60,11 @@ class Console {
   const ScreenBuffer& screen() const { return screen_; }
 
   // --- keyboard -----------------------------------------------------------
-  std::string read_key();      // "" at once when no key waits
+  // The next key, or "" when none came: it waits a moment for one (about
+  // 2 ms, and up to about 20 ms once the screen has stood still for a tenth
+  // of a second), so a polling loop neither spins nor lags. A key ends the
+  // wait at once.
+  std::string read_key();
   std::string wait_for_key();  // polls read_key until a key comes
   // Writes the prompt and "? ", then reads a line; returns it without
   // leading and trailing blanks.

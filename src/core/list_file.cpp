@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/colors.h"
 #include "core/file_error.h"
 
 namespace kyn {
@@ -161,9 +162,9 @@ bool text_list_present(const fs::path& path) {
 }
 
 [[noreturn]] void show_missing_list_screen(Console& console) {
-  console.set_color(12);
+  console.set_color(kLightRed);
   console.put_line("NO E-MAIL.KYN FILE FOUND");
-  console.set_color(15);
+  console.set_color(kBrightWhite);
   console.put_line("THIS TEXT FILE CONTAINS ALL E-MAIL ADDRESSES OF EMPLOYEES AT KYN");
   console.put_line();
   console.put_line("contact:");
@@ -191,7 +192,7 @@ void prepare_list_file(Console& console, ListFile& list) {
   list.open();
   if (list.length_in_bytes() > kSmallestListBytes) return;
 
-  console.set_color(31);
+  console.set_color(kBrightWhite + kBlink);
   console.put_line(kMakingMessage);
   const fs::path text_path = resolve_file_name(kTextListName);
   if (!text_list_present(text_path)) show_missing_list_screen(console);

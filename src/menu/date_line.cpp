@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/ascii_case.h"
+#include "core/number_text.h"
 
 namespace kyn {
 namespace {
@@ -94,10 +95,8 @@ WorkedOutDate work_out_date(CalendarTables& tables, DateResults& results, const 
 // form put_number writes it: a blank, the digits, a blank.
 std::array<std::string, 8> date_line_pieces(const WorkedOutDate& worked,
                                             const DateResults& results) {
-  std::string day(1, ' ');
-  day += std::to_string(results.day);
-  day += ' ';
-  return {" ", worked.weekday_name, " ", day, results.month_name, " ", results.year_text, " "};
+  return {" ", worked.weekday_name, " ", number_text(results.day), results.month_name,
+          " ", results.year_text,   " "};
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/colors.h"
 #include "menu/date_line.h"
 #include "menu/main_menu_logo.h"
 #include "widgets/double_frame.h"
@@ -32,11 +33,6 @@ constexpr Entry kEntries[] = {
 constexpr int kSaveNoteRow = 11;
 constexpr int kSaveNoteColumn = 18;
 
-constexpr int kBlue = 1;
-constexpr int kBrightWhite = 15;
-constexpr int kLightGrey = 7;
-constexpr int kBlack = 0;
-constexpr int kYellow = 14;
 constexpr int kEntryBackground = kBlue;
 
 constexpr int kClockRow = 4;
@@ -58,7 +54,6 @@ constexpr int kSparkleLeftColumn = 40;
 constexpr int kSparkleColumns = 30;
 constexpr std::uint8_t kLastPlainCharacter = 175;
 
-constexpr int kHelpSaveMode = 2;  // the cells under the help window come back
 constexpr int kClosingSteps = 13;
 constexpr double kClosingPauseMs = 35;
 constexpr int kProgramEndStatus = 0;
@@ -80,7 +75,8 @@ class MainMenu {
         return;
       }
       if (choice == "4") close_and_end();
-      if (choice == keys::kF1) PopupWindow::show(console_, kHelpSaveMode, kEntryBackground);
+      if (choice == keys::kF1)
+        PopupWindow::show(console_, SaveMode::kRestoreCells, kEntryBackground);
       // No key is refused: any other key only brings the entries back.
       draw_entries();
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colors.h"
 #include "widgets/cell_snapshot.h"
 #include "widgets/help_text.h"
 #include "widgets/shadowed_box.h"
@@ -21,13 +22,17 @@ constexpr int kBoxRows = kTextRows + 1;
 constexpr int kSavedBottomRow = kStatusRow + 1;
 constexpr int kSavedRightColumn = kLeftColumn + kWidth + 1;
 
+// The window shows the help text: each line fills a text row exactly, and
+// the text is at least a window long, so no scroll position reads past it.
+static_assert(HelpText::kLineWidth == kWidth);
+static_assert(HelpText::kLineCount >= kTextRows);
+
 constexpr std::uint8_t kFullBlock = 219;
-constexpr int kFillForeground = 1;  // blue blocks under the text
-constexpr int kTextForeground = 0;
-constexpr int kTextBackground = 7;
-constexpr int kStatusForeground = 14;
-constexpr int kClosedForeground = 15;  // with save mode 1, for the caller's repaint
-constexpr int kRestoreCells = 2;       // save mode 2: the cells under the window come back
+constexpr int kFillForeground = kBlue;  // blocks under the text
+constexpr int kTextForeground = kBlack;
+constexpr int kTextBackground = kLightGrey;
+constexpr int kStatusForeground = kYellow;
+constexpr int kClosedForeground = kBrightWhite;  // for the caller's repaint
 
 // 55 characters: the arrows are the code page 437 symbols 24 and 25.
 const std::string kStatusLine = std::string(" [") + '\x18' + "] [" + '\x19' +
@@ -86,16 +91,16 @@ class HelpView {
 
 }  // namespace
 
-void PopupWindow::show(Console& console, int save_mode, int background) {
+void PopupWindow::show(Console& console, SaveMode save_mode, int background) {
   HelpView view(console, HelpText::lines());
   console.set_color(kTextForeground, kTextBackground);
   CellSnapshot under_window;
-  if (save_mode == kRestoreCells)
+  if (save_mode == SaveMode::kRestoreCells)
     under_window.capture(console, kTopRow, kLeftColumn, kSavedBottomRow, kSavedRightColumn);
   view.draw_frame();
   view.draw_text();
   while (view.take_key(console.wait_for_key())) view.draw_text();
-  if (save_mode == kRestoreCells) {
+  if (save_mode == SaveMode::kRestoreCells) {
     under_window.restore(console);
   } else {
     console.set_color(kClosedForeground, background);

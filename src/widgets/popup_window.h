@@ -6,12 +6,18 @@
 
 namespace kyn {
 
+// What becomes of the cells under the window when it closes.
+enum class SaveMode {
+  // The window stays on the screen and 15 on `background` is set: the
+  // caller repaints (the browser redraws its page).
+  kCallerRepaints = 1,
+  // The cells under the window and its shadow are saved and put back.
+  kRestoreCells = 2,
+};
+
 class PopupWindow {
  public:
-  // save_mode 1: the window stays on the screen and 15 on `background` is
-  //   set when it closes (the caller repaints);
-  // save_mode 2: the cells under it are saved and restored.
-  static void show(Console& console, int save_mode, int background);
+  static void show(Console& console, SaveMode save_mode, int background);
 };
 
 }  // namespace kyn

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/colors.h"
+#include "core/number_text.h"
 
 namespace kyn {
 namespace {
@@ -17,7 +18,7 @@ void RecordCounter::draw(Console& console, std::int32_t record) {
   console.locate(kRow, 1);
   console.set_color(kBlack, kLightGrey);
   console.put_number(record);
-  width_ = std::to_string(record).size() + 2;  // " 23 "
+  width_ = number_text(record).size();
 }
 
 // Five blanks cover a number of up to four digits. A longer one (10,000

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "core/colors.h"
 namespace kyn {
 namespace {
 
-constexpr int kShadowForeground = 7;
-constexpr int kShadowBackground = 0;
+constexpr int kShadowForeground = kLightGrey;
+constexpr int kShadowBackground = kBlack;
 
 // The shadow keeps the character that stands in the cell and only changes
 // its colours to light grey on black.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/number_text.h"
 #include "support/list_fixtures.h"
 
 namespace kyn::e2e {
@@ -48,10 +49,7 @@ std::string list_file_of(std::string_view text) {
 }
 
 std::string counter_text(int record) {
-  std::string text(1, ' ');
-  text += std::to_string(record);
-  text += ' ';
-  return text;
+  return number_text(record);
 }
 
 }  // namespace kyn::e2e

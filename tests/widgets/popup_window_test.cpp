@@ -33,7 +33,8 @@ constexpr int kLastTopLine = HelpText::kLineCount - 10 + 1;  // 86
 class PopupWindowTest : public ::testing::Test {
  protected:
   // Runs the window until its key script runs out, so it is still open.
-  void show_until_script_ends(std::vector<ScriptStep> keys, int save_mode = 1) {
+  void show_until_script_ends(std::vector<ScriptStep> keys,
+                              SaveMode save_mode = SaveMode::kCallerRepaints) {
     terminal_.script(std::move(keys));
     EXPECT_THROW(PopupWindow::show(console_, save_mode, 1), ScriptEnded);
   }
@@ -120,7 +121,7 @@ TEST_F(PopupWindowTest, keys_scroll_within_the_text_and_other_keys_change_nothin
     HeadlessTerminal terminal(clock);
     Console console(terminal, clock);
     terminal.script(c.keys);
-    EXPECT_THROW(PopupWindow::show(console, 1, 1), ScriptEnded);
+    EXPECT_THROW(PopupWindow::show(console, SaveMode::kCallerRepaints, 1), ScriptEnded);
     for (int k = 0; k < 10; ++k)
       ASSERT_EQ(cells_bytes(console, 3 + k, 10, 64),
                 help_[static_cast<std::size_t>(c.top_line - 1 + k)])
@@ -158,7 +159,7 @@ TEST_F(PopupWindowTest, save_mode_2_gives_back_every_cell_under_window_and_shado
     fill_with_pattern(console);
     const ScreenBuffer before = console.screen();
     terminal.script(c.keys);
-    PopupWindow::show(console, 2, 1);
+    PopupWindow::show(console, SaveMode::kRestoreCells, 1);
     for (int row = 1; row <= ScreenBuffer::kRows; ++row)
       for (int column = 1; column <= ScreenBuffer::kColumns; ++column)
         ASSERT_EQ(console.screen().at(row, column), before.at(row, column))
@@ -174,7 +175,7 @@ TEST_F(PopupWindowTest, save_mode_2_gives_back_every_cell_under_window_and_shado
 
 TEST_F(PopupWindowTest, save_mode_1_leaves_the_window_and_sets_bright_white_on_background) {
   terminal_.script({keys::kDown, keys::kEnter});
-  PopupWindow::show(console_, 1, 4);
+  PopupWindow::show(console_, SaveMode::kCallerRepaints, 4);
   expect_text_from(2);
   EXPECT_EQ(cells_bytes(console_, 13, 10, 64), kStatusLine);
   EXPECT_EQ(console_.foreground(), 15);
@@ -183,14 +184,14 @@ TEST_F(PopupWindowTest, save_mode_1_leaves_the_window_and_sets_bright_white_on_b
 
 TEST_F(PopupWindowTest, every_row_drawn_and_the_closing_drop_typed_ahead_keys) {
   terminal_.script({keys::kF1});
-  PopupWindow::show(console_, 1, 1);
+  PopupWindow::show(console_, SaveMode::kCallerRepaints, 1);
   // Ten rows drawn, each followed by a flush, then the flush on closing.
   EXPECT_EQ(terminal_.flushes(), 11);
 }
 
 TEST_F(PopupWindowTest, each_opening_starts_again_at_line_1) {
   terminal_.script({keys::kPageDown, keys::kF1});
-  PopupWindow::show(console_, 2, 1);
+  PopupWindow::show(console_, SaveMode::kRestoreCells, 1);
   show_until_script_ends({});
   expect_text_from(1);
 }

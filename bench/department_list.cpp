@@ -1,0 +1,73 @@
+#include "department_list.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "core/record_file.h"
+#include "make_list.h"
+
+namespace kyn::bench {
+namespace {
+
+constexpr std::int32_t kHeadingLines = 23;
+
+std::uint64_t mixed(std::uint64_t n) {
+  n += 0x9E3779B97F4A7C15ULL;
+  n = (n ^ (n >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  n = (n ^ (n >> 27)) * 0x94D049BB133111EBULL;
+  return n ^ (n >> 31);
+}
+
+}  // namespace
+
+std::string department_code(std::int32_t d) {
+  std::string code = "d";
+  do {
+    code += static_cast<char>('a' + d % 26);
+    d /= 26;
+  } while (d > 0);
+  return code;
+}
+
+std::string department_list_line(std::int32_t n, std::int32_t departments) {
+  if (n <= kHeadingLines) return n == 1 ? "  KYN  -  E-MAIL DIRECTORY OF ALL EMPLOYEES" : "";
+  const std::int32_t person = (n - kHeadingLines + 1) / 2;
+  const auto department =
+      static_cast<std::int32_t>(mixed(static_cast<std::uint64_t>(person)) % departments);
+  // The person's name and address come from the browser benchmarks' list,
+  // which gives one line holding both.
+  const std::string both = list_line(person);
+  const std::size_t at = both.find('@');
+  const std::string name = both.substr(0, both.find_last_not_of(' ', 31) + 1);
+  if ((n - kHeadingLines) % 2 == 1)
+    return name + ", Department " + std::to_string(department);
+  const std::string user = both.substr(32, at - 32);
+  return "   " + user + "@" + department_code(department) + ".kyn.example";
+}
+
+void make_department_list(const std::filesystem::path& text_path,
+                          const std::filesystem::path& record_path, std::int32_t line_count,
+                          std::int32_t departments) {
+  std::filesystem::remove(record_path);
+  std::ofstream text(text_path, std::ios::binary | std::ios::trunc);
+  RecordFile records(record_path.string());
+  constexpr std::int32_t kChunk = 10000;
+  std::string text_chunk;
+  std::string record_chunk;
+  for (std::int32_t first = 1; first <= line_count; first += kChunk) {
+    text_chunk.clear();
+    record_chunk.clear();
+    const std::int32_t last = std::min(line_count, first + kChunk - 1);
+    for (std::int32_t n = first; n <= last; ++n) {
+      const std::string line = department_list_line(n, departments);
+      text_chunk.append(line).append("\r\n");
+      record_chunk += to_record(line);
+    }
+    text << text_chunk;
+    records.write_records(first, record_chunk);
+  }
+  if (!text) throw std::runtime_error("cannot write " + text_path.string());
+}
+
+}  // namespace kyn::bench

@@ -1,0 +1,29 @@
+// Big employee lists shaped as the staff list is: two lines a person, the
+// name with the department after the comma, then the e-mail address whose
+// code names the department. Written both as the text list "E-MAIL.KYN"
+// (CR LF lines, for the shell tools measured beside the program) and as the
+// record file it converts into. The same list for the same sizes every run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kyn::bench {
+
+// The code of department d (0 <= d): "d" and letters, e.g. "dbaa".
+std::string department_code(std::int32_t d);
+
+// Line n (n >= 1) of a list of `departments` departments: odd lines
+// "Surname First, Department <d>", even lines
+// "   first.surname@<code>.kyn.example". Lines 1-23 are a heading without
+// addresses, as a real list's first page is.
+std::string department_list_line(std::int32_t n, std::int32_t departments);
+
+// Writes lines 1..line_count to `text_path` (CR LF) and as 80-byte records
+// to `record_path`, replacing whatever files were there.
+void make_department_list(const std::filesystem::path& text_path,
+                          const std::filesystem::path& record_path, std::int32_t line_count,
+                          std::int32_t departments);
+
+}  // namespace kyn::bench
