@@ -138,7 +138,7 @@ TEST(EndToEndHostileList, escape_sequences_in_the_list_are_stored_and_shown_as_g
     EXPECT_EQ(session.cell(glyph.line, column_of(glyph.line, glyph.byte)).code_point, glyph.shown);
   }
 
-  EXPECT_TRUE(session.titles().empty()) << testing::PrintToString(session.titles());
+  EXPECT_TRUE(session.titles().empty()) << ::testing::PrintToString(session.titles());
   EXPECT_TRUE(session.alternate_screen());
   EXPECT_EQ(stray_control_bytes(session.raw_output()), "");
   EXPECT_EQ(foreign_escapes(session.raw_output()), "");

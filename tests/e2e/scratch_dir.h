@@ -1,28 +1,11 @@
-// A fresh directory for one test's files, removed with everything in it.
-// The program runs in it as its working directory, so each test sees only
-// the files it put there.
+// The working directory of one started program: a fresh temporary
+// directory, not entered by the test, removed with everything in it.
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <string_view>
+#include "support/temp_dir.h"
 
 namespace kyn::e2e {
 
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-  void write(std::string_view name, std::string_view bytes) const;
-  std::string read(std::string_view name) const;
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchDir = kyn::testing::TempDir;
 
 }  // namespace kyn::e2e

@@ -106,7 +106,7 @@ TEST(EndToEndConversion, first_start_converts_the_sample_list_and_the_next_start
     ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
     EXPECT_TRUE(session.row_ever_started_with(1, kConverted))
         << "row 1 showed:\n"
-        << testing::PrintToString(session.row_history(1));
+        << ::testing::PrintToString(session.row_history(1));
     converted = dir.read("KYN-LIST.RND");
     EXPECT_EQ(converted.size(), 80u * static_cast<size_t>(lines_in(sample)));
     const std::vector<std::string> records = list_records(sample);
@@ -123,7 +123,7 @@ TEST(EndToEndConversion, first_start_converts_the_sample_list_and_the_next_start
   second.record_row_history(1);
   ASSERT_TRUE(wait_for_main_menu(second)) << second.screen_dump();
   EXPECT_FALSE(second.row_ever_started_with(1, kConverting))
-      << testing::PrintToString(second.row_history(1));
+      << ::testing::PrintToString(second.row_history(1));
   second.type("4");
   EXPECT_EQ(second.wait_for_exit(), (ExitStatus{0, 0}));
   EXPECT_EQ(dir.read("KYN-LIST.RND"), converted);

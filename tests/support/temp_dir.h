@@ -1,6 +1,7 @@
-// A fresh working directory for one test: made and entered on construction,
-// left and removed on destruction. The program keeps its files in its
-// working directory, so file tests run inside one of these.
+// Fresh directories for one test's files, removed with everything in them.
+// A TempDir is only made; a ScopedTempDir is also entered, for tests of
+// code that keeps its files in the working directory. The end-to-end tests
+// use a TempDir as the working directory of the program they start.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,22 @@
 
 namespace kyn::testing {
 
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+  void write(std::string_view name, std::string_view bytes) const;
+  std::string read(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
 class ScopedTempDir {
  public:
   ScopedTempDir();
@@ -17,11 +34,11 @@ class ScopedTempDir {
   ScopedTempDir(const ScopedTempDir&) = delete;
   ScopedTempDir& operator=(const ScopedTempDir&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
   std::filesystem::path previous_;
+  TempDir dir_;
 };
 
 // Whole-file helpers for fixtures.
