@@ -5,12 +5,8 @@
 // under 2% of a core and about 60 updates a second.
 //
 //   kyn_idle_cost [path/to/kyn-list] [seconds per screen]
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/pty_child.h"
 #include "make_list.h"
 
 namespace {
@@ -50,30 +47,29 @@ double cpu_seconds(pid_t pid) {
 // update in several pieces (it flushes at every cursor jump), so output
 // that follows the previous piece within a few milliseconds belongs to the
 // same update; each update counts as one write to the terminal.
-void drain(int master, std::chrono::milliseconds duration, long long* updates, long long* bytes) {
+void drain(kyn::e2e::PtyChild& program, std::chrono::milliseconds duration, long long* updates,
+           long long* bytes) {
   constexpr auto kSameUpdate = std::chrono::milliseconds(3);
   const auto end = Clock::now() + duration;
   auto last_output = Clock::time_point{};
-  char buffer[65536];
-  while (Clock::now() < end) {
-    pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, 1) <= 0) continue;
-    const ssize_t got = read(master, buffer, sizeof buffer);
-    if (got <= 0) return;
+  std::string output;
+  while (Clock::now() < end && !program.closed()) {
+    output.clear();
+    if (!program.read_output(std::chrono::milliseconds(1), output)) continue;
     const auto now = Clock::now();
     if (updates && now - last_output >= kSameUpdate) ++*updates;
     last_output = now;
-    if (bytes) *bytes += got;
+    if (bytes) *bytes += static_cast<long long>(output.size());
   }
 }
 
-Usage measure(pid_t pid, int master, int seconds) {
+Usage measure(kyn::e2e::PtyChild& program, int seconds) {
   long long updates = 0, bytes = 0;
-  const double cpu_before = cpu_seconds(pid);
+  const double cpu_before = cpu_seconds(program.pid());
   const auto start = Clock::now();
-  drain(master, std::chrono::seconds(seconds), &updates, &bytes);
+  drain(program, std::chrono::seconds(seconds), &updates, &bytes);
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  return {(cpu_seconds(pid) - cpu_before) / elapsed, updates / elapsed, bytes / elapsed};
+  return {(cpu_seconds(program.pid()) - cpu_before) / elapsed, updates / elapsed, bytes / elapsed};
 }
 
 void report(const char* screen, const Usage& usage) {
@@ -85,8 +81,8 @@ void report(const char* screen, const Usage& usage) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program =
-      std::filesystem::absolute(argc > 1 ? argv[1] : KYN_LIST_BINARY).string();
+  const std::filesystem::path kyn_list =
+      std::filesystem::absolute(argc > 1 ? argv[1] : KYN_LIST_BINARY);
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
 
   char dir_template[] = "/tmp/kyn-idle-XXXXXX";
@@ -94,30 +90,17 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = dir_template;
   kyn::bench::make_list_file(dir / "KYN-LIST.RND", 10'000);
 
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return 1;
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  {
+    kyn::e2e::PtyChild program(kyn_list, dir, kyn::e2e::SessionOptions{}, {});
+    drain(program, std::chrono::seconds(3), nullptr, nullptr);  // start-up and speed measurement
+    report("main menu", measure(program, seconds));
+    program.type("1");
+    drain(program, std::chrono::seconds(1), nullptr, nullptr);
+    report("browser", measure(program, seconds));
+    program.send_signal(SIGTERM);
+    drain(program, std::chrono::milliseconds(500), nullptr, nullptr);
+    program.reap(true);
   }
-
-  drain(master, std::chrono::seconds(3), nullptr, nullptr);  // start-up and speed measurement
-  report("main menu", measure(pid, master, seconds));
-  if (write(master, "1", 1) != 1) return 1;
-  drain(master, std::chrono::seconds(1), nullptr, nullptr);
-  report("browser", measure(pid, master, seconds));
-
-  kill(pid, SIGTERM);
-  drain(master, std::chrono::milliseconds(500), nullptr, nullptr);
-  int status = 0;
-  waitpid(pid, &status, 0);
   std::filesystem::remove_all(dir);
   return 0;
 }

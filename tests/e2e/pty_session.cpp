@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace kyn::e2e {
@@ -27,27 +28,6 @@ using std::chrono::milliseconds;
 // Entries 8-15 are the bright halves in the same order.
 constexpr std::array<int, 8> kAnsiToPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void redirect_in_child(const char* path, int flags, int target_fd) {
-  const int fd = open(path, flags, 0644);
-  if (fd < 0) _exit(126);
-  dup2(fd, target_fd);
-  close(fd);
-}
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<size_t>(written));
-    } else if (written < 0 && errno == EAGAIN) {
-      pollfd ready{fd, POLLOUT, 0};
-      poll(&ready, 1, 100);
-    } else if (written < 0 && errno != EINTR) {
-      fail_system("writing to the program");
-    }
-  }
-}
-
 int pc_colour(const VTermColor& colour, bool foreground, bool bold) {
   if (foreground && VTERM_COLOR_IS_DEFAULT_FG(&colour)) return bold ? 15 : 7;
   if (!foreground && VTERM_COLOR_IS_DEFAULT_BG(&colour)) return 0;
@@ -60,6 +40,28 @@ int pc_colour(const VTermColor& colour, bool foreground, bool bold) {
 }
 
 }  // namespace
+
+std::unique_ptr<VTerm, void (*)(VTerm*)> PtySession::new_terminal(int rows, int columns,
+                                                                  PtySession* self) {
+  std::unique_ptr<VTerm, void (*)(VTerm*)> terminal(vterm_new(rows, columns), &vterm_free);
+  vterm_set_utf8(terminal.get(), 1);
+  vterm_output_set_callback(terminal.get(), &PtySession::on_terminal_answer, self);
+  VTermScreen* screen = vterm_obtain_screen(terminal.get());
+  vterm_screen_enable_altscreen(screen, 1);
+  vterm_screen_reset(screen, 1);
+  static const VTermScreenCallbacks kCallbacks = {
+      .damage = nullptr,
+      .moverect = nullptr,
+      .movecursor = nullptr,
+      .settermprop = &PtySession::on_terminal_property,
+      .bell = nullptr,
+      .resize = nullptr,
+      .sb_pushline = nullptr,
+      .sb_popline = nullptr,
+  };
+  vterm_screen_set_callbacks(screen, &kCallbacks, self);
+  return terminal;
+}
 
 std::string utf8_of(char32_t code_point) {
   std::string out;
@@ -86,150 +88,54 @@ std::string utf8_of(char32_t code_point) {
 PtySession::PtySession(const std::filesystem::path& program,
                        const std::filesystem::path& working_dir, SessionOptions options,
                        std::vector<std::string> arguments)
-    : rows_(options.rows), columns_(options.columns) {
-  terminal_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(terminal_, 1);
-  vterm_output_set_callback(terminal_, &PtySession::on_terminal_answer, this);
-  screen_ = vterm_obtain_screen(terminal_);
-  vterm_screen_enable_altscreen(screen_, 1);
-  vterm_screen_reset(screen_, 1);
-  static const VTermScreenCallbacks kCallbacks = {
-      .damage = nullptr,
-      .moverect = nullptr,
-      .movecursor = nullptr,
-      .settermprop = &PtySession::on_terminal_property,
-      .bell = nullptr,
-      .resize = nullptr,
-      .sb_pushline = nullptr,
-      .sb_popline = nullptr,
-  };
-  vterm_screen_set_callbacks(screen_, &kCallbacks, this);
-  try {
-    start(program, working_dir, options, arguments);
-  } catch (...) {
-    vterm_free(terminal_);
-    throw;
-  }
-}
+    : rows_(options.rows),
+      columns_(options.columns),
+      terminal_(new_terminal(options.rows, options.columns, this)),
+      screen_(vterm_obtain_screen(terminal_.get())),
+      child_(program, working_dir, options, arguments) {}
 
-void PtySession::start(const std::filesystem::path& program,
-                       const std::filesystem::path& working_dir, const SessionOptions& options,
-                       const std::vector<std::string>& arguments) {
-  // Everything the child needs is made before fork: after it, the child
-  // only calls what is safe there.
-  std::vector<std::string> argv_strings{program.string()};
-  argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env_strings = program_environment(options.environment);
-  std::vector<char*> argv = pointers_to(argv_strings);
-  std::vector<char*> envp = pointers_to(env_strings);
-  const std::string program_path = program.string();
-  const std::string dir = working_dir.string();
-  const std::string stderr_path = options.stderr_file.string();
-  const std::string stdout_path = options.stdout_file.string();
-
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
-  int slave_fd = -1;
-  if (openpty(&master_fd_, &slave_fd, nullptr, nullptr, &size) != 0) fail_system("openpty");
-  if (tcgetattr(slave_fd, &modes_before_) != 0) fail_system("tcgetattr");
-
-  pid_ = fork();
-  if (pid_ < 0) fail_system("fork");
-  if (pid_ == 0) {
-    close(master_fd_);
-    if (login_tty(slave_fd) != 0) _exit(126);
-    reset_signals_in_child();
-    if (options.stdin_not_terminal) redirect_in_child("/dev/null", O_RDONLY, STDIN_FILENO);
-    if (!stdout_path.empty()) {
-      redirect_in_child(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
-    }
-    if (!stderr_path.empty()) {
-      redirect_in_child(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
-    }
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    execve(program_path.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
-  close(slave_fd);
-  fcntl(master_fd_, F_SETFL, fcntl(master_fd_, F_GETFL) | O_NONBLOCK);
-}
-
-PtySession::~PtySession() {
-  if (pid_ > 0 && !exit_status_) {
-    // The program leads its own session and process group.
-    kill(-pid_, SIGKILL);
-    kill(pid_, SIGKILL);
-    int wait_status = 0;
-    while (waitpid(pid_, &wait_status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  if (master_fd_ >= 0) close(master_fd_);
-  vterm_free(terminal_);
-}
+PtySession::~PtySession() = default;
 
 // --- input --------------------------------------------------------------------
 
 void PtySession::type(std::string_view bytes) {
-  write_all(master_fd_, bytes);
+  child_.type(bytes);
 }
 
 void PtySession::resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
-  vterm_set_size(terminal_, rows, columns);
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(columns);
-  if (ioctl(master_fd_, TIOCSWINSZ, &size) != 0) fail_system("TIOCSWINSZ");
+  vterm_set_size(terminal_.get(), rows, columns);
+  child_.resize(rows, columns);
 }
 
 void PtySession::send_signal(int signal_number) {
-  if (!exit_status_) kill(pid_, signal_number);
+  child_.send_signal(signal_number);
 }
 
 // --- reading output -------------------------------------------------------
 
 bool PtySession::pump(milliseconds timeout) {
-  if (master_closed_) {
-    std::this_thread::sleep_for(std::min(timeout, milliseconds{10}));
-    return false;
-  }
-  pollfd ready{master_fd_, POLLIN, 0};
-  if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0) return false;
-  bool got_bytes = false;
-  std::array<char, 65536> buffer;
-  for (;;) {
-    const ssize_t count = read(master_fd_, buffer.data(), buffer.size());
-    if (count > 0) {
-      feed(std::string_view(buffer.data(), static_cast<size_t>(count)));
-      got_bytes = true;
-    } else if (count < 0 && errno == EINTR) {
-      continue;
-    } else {
-      // EIO (or end of file): every holder of the terminal's other side has
-      // closed it; what the program wrote has all been read.
-      if (count == 0 || errno != EAGAIN) master_closed_ = true;
-      break;
-    }
-  }
-  return got_bytes;
+  std::string bytes;
+  if (!child_.read_output(timeout, bytes)) return false;
+  feed(bytes);
+  return true;
 }
 
 void PtySession::feed(std::string_view bytes) {
   raw_output_.append(bytes);
   if (row_histories_.empty()) {
-    vterm_input_write(terminal_, bytes.data(), bytes.size());
+    vterm_input_write(terminal_.get(), bytes.data(), bytes.size());
     return;
   }
   size_t start = 0;
   for (size_t i = 1; i < bytes.size(); ++i) {
     if (bytes[i] != '\x1b') continue;
-    vterm_input_write(terminal_, bytes.data() + start, i - start);
+    vterm_input_write(terminal_.get(), bytes.data() + start, i - start);
     take_row_histories();
     start = i;
   }
-  vterm_input_write(terminal_, bytes.data() + start, bytes.size() - start);
+  vterm_input_write(terminal_.get(), bytes.data() + start, bytes.size() - start);
   take_row_histories();
 }
 
@@ -241,24 +147,12 @@ void PtySession::take_row_histories() {
   }
 }
 
-bool PtySession::reap(bool wait) {
-  if (exit_status_) return true;
-  int wait_status = 0;
-  pid_t result;
-  do {
-    result = waitpid(pid_, &wait_status, wait ? 0 : WNOHANG);
-  } while (result < 0 && errno == EINTR);
-  if (result != pid_) return false;
-  exit_status_ = status_from_wait(wait_status);
-  return true;
-}
-
 void PtySession::drain_after_exit(milliseconds timeout) {
   // The last output may still sit in the terminal; read it until the
   // terminal reports its other side closed, or output stops coming.
   const auto deadline = Clock::now() + timeout;
   int quiet_rounds = 0;
-  while (!master_closed_ && Clock::now() < deadline && quiet_rounds < 5) {
+  while (!child_.closed() && Clock::now() < deadline && quiet_rounds < 5) {
     quiet_rounds = pump(milliseconds{40}) ? 0 : quiet_rounds + 1;
   }
 }
@@ -267,7 +161,7 @@ bool PtySession::wait_until(const std::function<bool()>& condition, milliseconds
   const auto deadline = Clock::now() + timeout;
   for (;;) {
     if (condition()) return true;
-    if (reap(false)) {
+    if (child_.reap(false)) {
       drain_after_exit(std::max(remaining_until(deadline), milliseconds{500}));
       return condition();
     }
@@ -295,23 +189,23 @@ bool PtySession::wait_for_text_anywhere(std::string_view utf8, milliseconds time
 
 void PtySession::settle(milliseconds quiet, milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline && !master_closed_) {
+  while (Clock::now() < deadline && !child_.closed()) {
     if (!pump(std::min(quiet, remaining_until(deadline)))) break;
   }
 }
 
 std::optional<ExitStatus> PtySession::wait_for_exit(milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (!reap(false)) {
+  while (!child_.reap(false)) {
     if (Clock::now() >= deadline) return std::nullopt;
     pump(std::min(remaining_until(deadline), milliseconds{20}));
   }
   drain_after_exit(milliseconds{2000});
-  return exit_status_;
+  return child_.exit_status();
 }
 
 bool PtySession::running() {
-  return !reap(false);
+  return !child_.reap(false);
 }
 
 // --- the screen -------------------------------------------------------------
@@ -377,11 +271,7 @@ bool PtySession::row_ever_started_with(int row, std::string_view utf8) const {
 }
 
 termios PtySession::current_modes() const {
-  // On the master side the modes read are those of the terminal the
-  // program had; they stay after the program has closed it.
-  termios modes{};
-  if (tcgetattr(master_fd_, &modes) != 0) fail_system("tcgetattr");
-  return modes;
+  return child_.current_modes();
 }
 
 int PtySession::on_terminal_property(VTermProp property, VTermValue* value, void* self) {
@@ -406,8 +296,11 @@ void PtySession::on_terminal_answer(const char* bytes, size_t length, void* self
   // A real terminal answers queries (cursor position, device attributes);
   // the answers go back to the program as input.
   auto& session = *static_cast<PtySession*>(self);
-  if (!session.master_closed_) {
-    [[maybe_unused]] const ssize_t ignored = write(session.master_fd_, bytes, length);
+  if (session.child_.closed()) return;
+  try {
+    session.child_.type(std::string_view(bytes, length));
+  } catch (const std::system_error&) {
+    // The program is gone; its terminal's answer has no one to go to.
   }
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "e2e/child_process.h"
+#include "e2e/pty_child.h"
 
 namespace kyn::e2e {
 
@@ -51,20 +53,6 @@ struct ScreenCell {
   int background = 0;          // likewise; the terminal's default reads as 0
   bool blink = false;
   bool bold = false;
-};
-
-struct SessionOptions {
-  int rows = 25;
-  int columns = 80;
-  // Added to (or replacing in) the environment the test runs in, after
-  // TERM=xterm-256color and LANG=LC_ALL=C.UTF-8 have been set.
-  std::vector<std::pair<std::string, std::string>> environment;
-  // When set, the program's stderr goes to this file instead of the terminal.
-  std::filesystem::path stderr_file;
-  // When set, the program's stdout goes to this file instead of the terminal.
-  std::filesystem::path stdout_file;
-  // Standard input from /dev/null instead of the terminal.
-  bool stdin_not_terminal = false;
 };
 
 class PtySession {
@@ -99,7 +87,7 @@ class PtySession {
   // nothing when it still runs after `timeout`.
   std::optional<ExitStatus> wait_for_exit(std::chrono::milliseconds timeout = kDefaultTimeout);
   bool running();
-  int pid() const { return pid_; }
+  int pid() const { return child_.pid(); }
 
   // --- the screen -------------------------------------------------------
   int rows() const { return rows_; }
@@ -130,34 +118,30 @@ class PtySession {
   const std::string& raw_output() const { return raw_output_; }
   // The terminal's modes just before the program started, and now (the
   // pseudo-terminal keeps the modes the program left after it ended).
-  const termios& modes_before_start() const { return modes_before_; }
+  const termios& modes_before_start() const { return child_.modes_before_start(); }
   termios current_modes() const;
 
  private:
-  void start(const std::filesystem::path& program, const std::filesystem::path& working_dir,
-             const SessionOptions& options, const std::vector<std::string>& arguments);
   bool pump(std::chrono::milliseconds timeout);
   void feed(std::string_view bytes);
   void take_row_histories();
-  bool reap(bool wait);
   void drain_after_exit(std::chrono::milliseconds timeout);
+  static std::unique_ptr<VTerm, void (*)(VTerm*)> new_terminal(int rows, int columns,
+                                                               PtySession* self);
   static int on_terminal_property(VTermProp property, VTermValue* value, void* self);
   static void on_terminal_answer(const char* bytes, size_t length, void* self);
 
-  int master_fd_ = -1;
-  int pid_ = -1;
-  bool master_closed_ = false;
-  std::optional<ExitStatus> exit_status_;
   int rows_ = 25;
   int columns_ = 80;
-  VTerm* terminal_ = nullptr;
+  // Made before the program starts, so its first output has somewhere to go.
+  std::unique_ptr<VTerm, void (*)(VTerm*)> terminal_;
   VTermScreen* screen_ = nullptr;
   bool alternate_screen_ = false;
   bool cursor_visible_ = true;
   std::vector<std::string> titles_;
   std::map<int, std::vector<std::string>> row_histories_;
   std::string raw_output_;
-  termios modes_before_{};
+  PtyChild child_;
 };
 
 // The UTF-8 bytes of one code point.
