@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -250,29 +251,6 @@ TEST_F(RecordFileTest, ReadOnlyFileCannotBeOpenedForRecords) {
     expect_file_error(error, "KYN-DEPT.RND", std::errc::permission_denied);
   }
 }
-
-// Keeps files of this process below `bytes` while it lives, so a write past
-// that size fails as on a full disk, for root too.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_handler_)(int) = SIG_DFL;
-};
 
 TEST_F(RecordFileTest, WriteErrorNamesTheFileAndTheReason) {
   RecordFile file("KYN-DEPT.RND");
