@@ -63,7 +63,7 @@ void BM_TextSearchFullWrapFindingNothing(benchmark::State& state) {
   ListFile list;
   list.open();
   std::string record_buffer;
-  std::string search_text;
+  SearchText search_text;
   for (auto _ : state) {
     search_text = "nobody#";
     std::int32_t bottom_record = 23;

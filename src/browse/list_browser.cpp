@@ -144,24 +144,26 @@ class BrowserRun {
   void redraw_page() { draw_page(true); }
 
   void draw_page(bool redraw) {
-    const std::string text = fold_ascii_case(search_text_);
     console_.locate(1, 1);
     for (std::int32_t record = first_record(); record <= bottom_record_; ++record) {
       record_buffer_ = list_.read_record(record);
       set_list_colors();
       console_.put_text(record_buffer_);
       if (!redraw) continue;
-      const std::size_t at = fold_ascii_case(record_buffer_).find(text);
-      if (at != std::string::npos) {
-        // A full row leaves the cursor waiting on it, so a column alone
-        // lands the highlight on the record's own row.
-        console_.locate_column(static_cast<int>(at) + 1);
-        console_.set_color(kHighlightForeground);
-        console_.put_text(std::string_view(record_buffer_).substr(at, text.size()));
-        console_.set_color(kListForeground);
-      }
+      if (search_text_) highlight_search_text(*search_text_);
       console_.flush_keys();
     }
+  }
+
+  // A full row leaves the cursor waiting on it, so a column alone lands the
+  // highlight on the record's own row.
+  void highlight_search_text(const std::string& text) {
+    const std::size_t at = fold_ascii_case(record_buffer_).find(text);
+    if (at == std::string::npos) return;
+    console_.locate_column(static_cast<int>(at) + 1);
+    console_.set_color(kHighlightForeground);
+    console_.put_text(std::string_view(record_buffer_).substr(at, text.size()));
+    console_.set_color(kListForeground);
   }
 
   std::int32_t first_record() const { return bottom_record_ - (kPageRows - 1); }
@@ -171,7 +173,7 @@ class BrowserRun {
   const double speed_;
   ListFile list_;
   std::string record_buffer_;
-  std::string search_text_{kNoSearchText};
+  SearchText search_text_;
   bool search_used_ = false;
   std::int32_t bottom_record_ = kPageRows;
   std::int32_t record_count_ = 0;

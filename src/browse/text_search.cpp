@@ -31,7 +31,7 @@ constexpr double kFailurePauseMs = 1000;
 }  // namespace
 
 TextSearch::TextSearch(Console& console, ListFile& list, std::string& record_buffer,
-                       std::string& search_text, std::int32_t& bottom_record, double speed)
+                       SearchText& search_text, std::int32_t& bottom_record, double speed)
     : console_(console),
       list_(list),
       record_buffer_(record_buffer),
@@ -55,7 +55,7 @@ void TextSearch::run(SearchMode mode) {
     console_.locate(kBoxTop + 2, kBoxLeft);
     const std::string typed = console_.edit_line();
     if (typed.empty()) {
-      search_text_ = kNoSearchText;
+      search_text_.reset();
       saved.restore(console_);
       return;
     }
@@ -66,23 +66,9 @@ void TextSearch::run(SearchMode mode) {
     console_.put_text(kSearching);
     console_.present();  // a scan through a long list takes a moment: show that it runs
   }
-  search_text_ = fold_ascii_case(search_text_);
 
-  // The scan starts behind the bottom row, goes to the end of the list and
-  // wraps once to record 1. The records behind the bottom row held no match
-  // in the first pass, so the second pass need only reach the bottom row
-  // itself: a text held only there is found again and the page stays.
-  const std::string_view text = search_text_;
-  auto holds_text = [text](std::string_view record) {
-    std::array<char, RecordFile::kRecordLength> folded;
-    std::transform(record.begin(), record.end(), folded.begin(), to_ascii_lower);
-    return std::string_view(folded.data(), record.size()).find(text) != std::string_view::npos;
-  };
-  const std::int32_t record_count = list_.record_count();
-  RecordScan scan(list_);
-  std::int32_t found = scan.find_first(bottom_record_ + 1, record_count, holds_text);
-  if (found == 0) found = scan.find_first(1, std::min(bottom_record_, record_count), holds_text);
-
+  if (search_text_) search_text_ = fold_ascii_case(*search_text_);
+  const std::int32_t found = search_text_ ? find_text(*search_text_) : 0;
   if (found != 0) {
     bottom_record_ = found;
     record_buffer_ = list_.read_record(found);
@@ -95,6 +81,25 @@ void TextSearch::run(SearchMode mode) {
     console_.pause_ms(speed_, kFailurePauseMs);
   }
   saved.restore(console_);
+}
+
+// The scan starts behind the bottom row, goes to the end of the list and
+// wraps once to record 1. The records behind the bottom row held no match
+// in the first pass, so the second pass need only reach the bottom row
+// itself: a text held only there is found again and the page stays. With
+// no text to look for, a repeated search fails as a search for a text that
+// no line holds.
+std::int32_t TextSearch::find_text(std::string_view text) const {
+  auto holds_text = [text](std::string_view record) {
+    std::array<char, RecordFile::kRecordLength> folded;
+    std::transform(record.begin(), record.end(), folded.begin(), to_ascii_lower);
+    return std::string_view(folded.data(), record.size()).find(text) != std::string_view::npos;
+  };
+  const std::int32_t record_count = list_.record_count();
+  RecordScan scan(list_);
+  std::int32_t found = scan.find_first(bottom_record_ + 1, record_count, holds_text);
+  if (found == 0) found = scan.find_first(1, std::min(bottom_record_, record_count), holds_text);
+  return found;
 }
 
 }  // namespace kyn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,22 +14,26 @@
 
 namespace kyn {
 
-// Stands for "no search text": list lines do not hold it.
-inline constexpr std::string_view kNoSearchText = "@#$";
+// The text of the last search, folded to lower case; none before the first
+// search and after a search cleared with an empty line, whatever the list
+// holds.
+using SearchText = std::optional<std::string>;
 
 enum class SearchMode { kNew, kRepeat };
 
 class TextSearch {
  public:
-  TextSearch(Console& console, ListFile& list, std::string& record_buffer, std::string& search_text,
+  TextSearch(Console& console, ListFile& list, std::string& record_buffer, SearchText& search_text,
              std::int32_t& bottom_record, double speed);
   void run(SearchMode mode);
 
  private:
+  std::int32_t find_text(std::string_view text) const;
+
   Console& console_;
   ListFile& list_;
   std::string& record_buffer_;
-  std::string& search_text_;
+  SearchText& search_text_;
   std::int32_t& bottom_record_;
   double speed_;
 };

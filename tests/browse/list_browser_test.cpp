@@ -463,6 +463,20 @@ TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFails) {
     EXPECT_EQ(failing.at(4, column).attribute, pc_attribute(0, 7)) << column;
 }
 
+TEST_F(ListBrowserTest, ClearedSearchHighlightsNothingAndFailsWhateverTheListHolds) {
+  write_list(list_lines(80, {{10, "@#$ odd line"}, {40, "Nyberg Nils"}, {50, "@#$ again"}}));
+  std::vector<ScriptStep> keys;
+  search_for(keys, "nyberg");
+  search_for(keys, "");
+  keys.push_back(keys::kEnter);
+  keys.push_back(keys::kHome);
+  browse(keys);
+
+  expect_page(23);
+  EXPECT_EQ(keys_.beeps(), 1) << "the repeated search found a line";
+  for (int row = 1; row <= 23; ++row) EXPECT_TRUE(highlighted(row).empty()) << row;
+}
+
 TEST_F(ListBrowserTest, NationalLowerCaseSearchFindsOnlyLowerCase) {
   struct Case {
     const char* typed;

@@ -63,7 +63,7 @@ class TextSearchTest : public ::testing::Test {
   Console console_{terminal_, clock_};
   ListFile list_;
   std::string record_buffer_;
-  std::string search_text_{kNoSearchText};
+  SearchText search_text_;
   std::int32_t bottom_record_ = 23;
 };
 
@@ -231,7 +231,7 @@ TEST_F(TextSearchTest, EmptyInputClearsTheSearchTextWithoutSearching) {
   keys_.key(keys::kEnter);
   run(SearchMode::kNew);
 
-  EXPECT_EQ(search_text_, kNoSearchText);
+  EXPECT_EQ(search_text_, std::nullopt);
   EXPECT_EQ(bottom_record_, 30);
   EXPECT_EQ(keys_.beeps(), 0);
   EXPECT_EQ(clock_.slept(), std::chrono::microseconds(0));
@@ -254,13 +254,13 @@ TEST_F(TextSearchTest, RepeatedSearchShowsSearchingAndKeepsItsText) {
 
 TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
   open_list(lines_with(80, {}));
-  search_text_ = std::string(kNoSearchText);  // what a cleared search looks for
+  search_text_.reset();  // a cleared search
   bottom_record_ = 40;
   const ScreenBuffer before = console_.screen();
   run(SearchMode::kRepeat);
 
   EXPECT_EQ(bottom_record_, 40);
-  EXPECT_EQ(search_text_, kNoSearchText);
+  EXPECT_EQ(search_text_, std::nullopt);
   EXPECT_EQ(record_text(record_buffer_), "line 40");
   EXPECT_FALSE(list_.at_end());
   ASSERT_EQ(keys_.beeps(), 1);
@@ -272,6 +272,20 @@ TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
   EXPECT_LT(clock_.slept(), std::chrono::milliseconds(1200));
   for (int row = 3; row <= 6; ++row)
     EXPECT_EQ(cells_bytes(console_.screen(), row, 10, 66), cells_bytes(before, row, 10, 66)) << row;
+}
+
+TEST_F(TextSearchTest, ClearedSearchFindsNothingWhateverTheListHolds) {
+  // Lines may hold any text, the characters once used to stand for "none"
+  // among them.
+  open_list(lines_with(80, {{50, "@#$"}, {60, ""}}));
+  search_text_ = "nyberg";
+  keys_.key(keys::kEnter);  // an empty line clears the search
+  run(SearchMode::kNew);
+  bottom_record_ = 23;
+  run(SearchMode::kRepeat);
+  EXPECT_EQ(bottom_record_, 23);
+  EXPECT_EQ(search_text_, std::nullopt);
+  EXPECT_EQ(keys_.beeps(), 1);
 }
 
 }  // namespace
