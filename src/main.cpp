@@ -6,6 +6,7 @@
 // ProgramEnd (the menu's exit entry, the missing-list screen), a file error
 // (a message on stderr, status 1), or a termination signal (raised again).
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "core/console.h"
 #include "core/list_file.h"
 #include "core/ncurses_terminal.h"
+#include "core/replacement_file.h"
 #include "core/termination_signal.h"
 #include "departments/department_census.h"
 #include "departments/department_extraction.h"
@@ -28,6 +30,7 @@ namespace kyn {
 namespace {
 
 [[noreturn]] void run_program(Console& console) {
+  remove_abandoned_replacements();
   console.clear_screen();
   DepartmentTable departments;
   fill_department_table(departments.match, departments.dept);
@@ -85,6 +88,9 @@ Outcome run_in_terminal() {
 }  // namespace kyn
 
 int main() {
+  // A file-size limit then fails a write like a full disk does, with a
+  // message naming the file, instead of killing the program mid-screen.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::setlocale(LC_ALL, "");
   const kyn::Outcome outcome = kyn::run_in_terminal();
   if (!outcome.message.empty()) std::fprintf(stderr, "kyn-list: %s\n", outcome.message.c_str());

@@ -1,7 +1,9 @@
 // Making the employee list "KYN-LIST.RND" from the text list "E-MAIL.KYN".
 // The text is read in fixed chunks and the records go out in batches, so a
 // list of any size, or a file that is no list at all (one endless line, no
-// line ends, binary bytes), converts in bounded memory.
+// line ends, binary bytes), converts in bounded memory. The new list is
+// written whole or not at all: a conversion cut short leaves the earlier
+// list file, which the next start converts again.
 #include "core/list_file.h"
 
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 
 #include "core/colors.h"
 #include "core/file_error.h"
+#include "core/replacement_file.h"
 
 namespace kyn {
 
@@ -82,7 +85,8 @@ class TextListFile {
 // each end one line; a line keeps its first 80 bytes.
 class LineRecorder {
  public:
-  LineRecorder(RecordFile& list, const fs::path& text_path) : list_(list), text_path_(text_path) {
+  LineRecorder(ReplacementFile& list, const fs::path& text_path)
+      : list_(list), text_path_(text_path) {
     batch_.reserve(kBatchRecords * RecordFile::kRecordLength);
   }
 
@@ -131,18 +135,16 @@ class LineRecorder {
   }
 
   void write_batch() {
-    list_.write_records(first_in_batch_, batch_);
+    list_.write(batch_);
     batch_.clear();
-    first_in_batch_ = lines_ + 1;
   }
 
-  RecordFile& list_;
+  ReplacementFile& list_;
   const fs::path& text_path_;
   std::string line_;
   bool line_open_ = false;  // bytes have come since the last line end
   bool after_cr_ = false;
   std::string batch_;
-  std::int32_t first_in_batch_ = 1;
   std::int32_t lines_ = 0;
 };
 
@@ -161,6 +163,24 @@ bool text_list_present(const fs::path& path) {
   return true;
 }
 
+// The new records replace the list file's first records; whatever of the
+// earlier file lies beyond the new list's end stays behind it, as when the
+// records are written over the earlier ones in place. The list file is
+// 5000 bytes or shorter here, so its bytes are held in memory.
+void convert_into_list_file(const fs::path& text_path, ListFile& list) {
+  std::string earlier(static_cast<std::size_t>(list.length_in_bytes()), '\0');
+  earlier.resize(list.read_bytes(0, earlier.size(), earlier.data()));
+  list.close();
+  {
+    ReplacementFile replacement(kListFileName);
+    const std::int32_t lines = convert_text_list(text_path, replacement);
+    const auto written = static_cast<std::size_t>(lines) * RecordFile::kRecordLength;
+    if (earlier.size() > written) replacement.write(std::string_view(earlier).substr(written));
+    replacement.commit();
+  }
+  list.open();
+}
+
 [[noreturn]] void show_missing_list_screen(Console& console) {
   console.set_color(kLightRed);
   console.put_line("NO E-MAIL.KYN FILE FOUND");
@@ -177,7 +197,7 @@ bool text_list_present(const fs::path& path) {
 
 }  // namespace
 
-std::int32_t convert_text_list(const fs::path& text_path, RecordFile& list) {
+std::int32_t convert_text_list(const fs::path& text_path, ReplacementFile& list) {
   TextListFile text(text_path);
   LineRecorder recorder(list, text_path);
   std::vector<char> buffer(kChunkBytes);
@@ -197,7 +217,7 @@ void prepare_list_file(Console& console, ListFile& list) {
   const fs::path text_path = resolve_file_name(kTextListName);
   if (!text_list_present(text_path)) show_missing_list_screen(console);
 
-  convert_text_list(text_path, list);
+  convert_into_list_file(text_path, list);
   console.locate(1, 1);
   console.put_line(std::string(kMakingMessage) + "done");
 }

@@ -7,6 +7,7 @@
 
 #include "core/console.h"
 #include "core/record_file.h"
+#include "core/replacement_file.h"
 
 namespace kyn {
 
@@ -27,10 +28,10 @@ class ListFile : public RecordFile {
 // program (ProgramEnd with status 0).
 void prepare_list_file(Console& console, ListFile& list);
 
-// Writes the lines of the text list at `text_path` as records 1, 2, ... of
-// `list`; returns the number of lines. Lines end at CR LF, LF or CR; a line
+// Writes the lines of the text list at `text_path` as records 1, 2, ... to
+// `list` (not committed); returns the number of lines. Lines end at CR LF, LF or CR; a line
 // longer than 80 bytes is cut; a Ctrl-Z ends the text. Memory stays bounded
 // whatever the file holds.
-std::int32_t convert_text_list(const std::filesystem::path& text_path, RecordFile& list);
+std::int32_t convert_text_list(const std::filesystem::path& text_path, ReplacementFile& list);
 
 }  // namespace kyn

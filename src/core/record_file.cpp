@@ -117,7 +117,12 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 void RecordFile::open(std::string_view name) {
   close();
   const fs::path path = resolve_file_name(name);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    const int refusal = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) errno = refusal;  // a missing file: why it could not be made
+  }
   if (fd < 0) throw_file_error(errno, "cannot open", path);
 
   struct stat status {};
@@ -170,6 +175,10 @@ std::int32_t RecordFile::read_records(std::int32_t n, std::int32_t count, char* 
   const std::size_t size = static_cast<std::size_t>(count) * kRecordLength;
   const std::size_t got = read_fully(fd_, buffer, size, record_offset(n), path_);
   return static_cast<std::int32_t>(got / kRecordLength);
+}
+
+std::size_t RecordFile::read_bytes(std::int64_t offset, std::size_t size, char* buffer) const {
+  return read_fully(fd_, buffer, size, offset, path_);
 }
 
 void RecordFile::write_record(std::int32_t n, std::string_view text) {

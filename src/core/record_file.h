@@ -24,7 +24,9 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens for reading and writing, creating the file empty if it is missing.
+  // Opens for reading and writing, creating the file empty if it is missing;
+  // a file that may not be written (a read-only file, directory or file
+  // system) is opened for reading only, and a write to it is a file error.
   void open(std::string_view name);
   void close();
   bool is_open() const { return fd_ >= 0; }
@@ -40,6 +42,9 @@ class RecordFile {
   // for count * 80 bytes) in one go, for scans over the whole file; returns
   // how many whole records were there. Leaves the end state as it was.
   std::int32_t read_records(std::int32_t n, std::int32_t count, char* buffer) const;
+  // Up to `size` bytes from byte `offset` on, whole records or not; returns
+  // how many were there.
+  std::size_t read_bytes(std::int64_t offset, std::size_t size, char* buffer) const;
   // Stores `text` as record n, filled with blanks or cut to 80 bytes.
   void write_record(std::int32_t n, std::string_view text);
   // Stores `count` records of exactly 80 bytes each from `records`, the

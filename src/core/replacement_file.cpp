@@ -4,10 +4,13 @@
 #include "core/replacement_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "core/file_error.h"
 #include "core/record_file.h"
@@ -19,10 +22,35 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kPendingBytes = 256 * 1024;
 
+constexpr std::string_view kSuffix = ".tmp";
+
+// ".NAME.PID.ATTEMPT.tmp": hidden, and telling which process made it.
 fs::path temporary_name(const fs::path& path, int attempt) {
   const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(attempt) + ".tmp";
+                           std::to_string(attempt) + std::string(kSuffix);
   return path.parent_path() / name;
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made a temporary file of ours, or 0 for any other name.
+pid_t maker_of(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.' || !name.ends_with(kSuffix)) return 0;
+  name.remove_suffix(kSuffix.size());
+  const std::size_t attempt_dot = name.rfind('.');
+  if (attempt_dot == std::string_view::npos || !all_digits(name.substr(attempt_dot + 1))) return 0;
+  name = name.substr(0, attempt_dot);
+  const std::size_t pid_dot = name.rfind('.');
+  if (pid_dot == 0 || pid_dot == std::string_view::npos) return 0;
+  const std::string_view pid = name.substr(pid_dot + 1);
+  return all_digits(pid) ? static_cast<pid_t>(std::stol(std::string(pid))) : 0;
+}
+
+bool process_is_there(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace
@@ -87,6 +115,19 @@ void ReplacementFile::discard() noexcept {
   fd_ = -1;
   if (!temporary_path_.empty()) ::unlink(temporary_path_.c_str());
   temporary_path_.clear();
+}
+
+void remove_abandoned_replacements() {
+  std::error_code error;
+  for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const pid_t maker = maker_of(name);
+    if (maker <= 0 || process_is_there(maker)) continue;
+    std::error_code status_error;
+    if (!it->is_regular_file(status_error)) continue;  // never anything but a file of ours
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
 }
 
 }  // namespace kyn

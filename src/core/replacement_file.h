@@ -37,4 +37,9 @@ class ReplacementFile {
   std::string pending_;
 };
 
+// Removes from the working directory the temporary files that a run of the
+// program left when it was killed before it could finish them: those whose
+// process is no longer there.
+void remove_abandoned_replacements();
+
 }  // namespace kyn

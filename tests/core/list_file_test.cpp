@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/fake_clock.h"
+#include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_text.h"
@@ -42,8 +43,9 @@ class ConvertTextListTest : public ::testing::Test {
     write_file("E-MAIL.KYN", text);
     std::int32_t lines = 0;
     {
-      RecordFile list("KYN-LIST.RND");
+      ReplacementFile list("KYN-LIST.RND");
       lines = convert_text_list("E-MAIL.KYN", list);
+      list.commit();
     }
     records_ = read_file("KYN-LIST.RND");
     return lines;
@@ -343,6 +345,35 @@ TEST_F(PrepareListFileTest, SmallListFileStaysAsItWasWhenTheTextListIsMissing) {
   EXPECT_EQ(start.end_status.value_or(-1), 0);
   EXPECT_EQ(start.row_text(2), "NO E-MAIL.KYN FILE FOUND") << screen_dump(start.console);
   EXPECT_EQ(read_file("KYN-LIST.RND"), old);
+}
+
+TEST_F(PrepareListFileTest, LinkInThePlaceOfTheListIsReplacedNeverWrittenThrough) {
+  write_file("notes.txt", "my own notes, 42 bytes long, no list here.");
+  fs::create_symlink("notes.txt", "KYN-LIST.RND");
+  write_file("E-MAIL.KYN", text_list_of(numbered_lines(70, "line")));
+  ListStart start;
+  start.run();
+  EXPECT_EQ(read_file("notes.txt"), "my own notes, 42 bytes long, no list here.");
+  EXPECT_FALSE(fs::is_symlink("KYN-LIST.RND"));
+  EXPECT_EQ(read_file("KYN-LIST.RND"), records_of(numbered_lines(70, "line")));
+}
+
+TEST_F(PrepareListFileTest, ConversionCutShortLeavesTheEarlierListAndNoPartOfTheNewOne) {
+  const std::string earlier = records_of(numbered_lines(20, "old"));
+  write_file("KYN-LIST.RND", earlier);
+  write_file("E-MAIL.KYN", text_list_of(numbered_lines(5000, "new")));
+  {
+    FileSizeLimit full_disk(100'000);
+    ListStart start;
+    try {
+      start.run();
+      ADD_FAILURE() << "the conversion went through";
+    } catch (const std::system_error& error) {
+      EXPECT_NE(std::string(error.what()).find("KYN-LIST.RND"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(read_file("KYN-LIST.RND"), earlier);
+  EXPECT_EQ(directory_entries(), (std::set<std::string>{"E-MAIL.KYN", "KYN-LIST.RND"}));
 }
 
 // --- file errors ------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "support/file_size_limit.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
+#include "support/unwritable.h"
 
 namespace kyn::testing {
 namespace {
@@ -240,15 +241,34 @@ TEST_F(RecordFileTest, OpenErrorsNameTheFileAndTheReason) {
   }
 }
 
-TEST_F(RecordFileTest, ReadOnlyFileCannotBeOpenedForRecords) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  write_file("KYN-DEPT.RND", padded_record("x"));
-  fs::permissions("KYN-DEPT.RND", fs::perms::owner_read);
+TEST_F(RecordFileTest, UnwritableFileIsOpenedForReadingAndRefusesWrites) {
+  write_file("KYN-LIST.RND", records_of({"first", "second"}));
+  const Unwritable read_only("KYN-LIST.RND");
+  if (!read_only.in_force()) GTEST_SKIP() << "no way to make a file unwritable here";
+  RecordFile file("KYN-LIST.RND");
+  EXPECT_EQ(file.record_count(), 2);
+  EXPECT_EQ(file.read_record(2), padded_record("second"));
   try {
-    RecordFile file("KYN-DEPT.RND");
+    file.write_record(3, "third");
     ADD_FAILURE() << "no error";
   } catch (const std::system_error& error) {
-    expect_file_error(error, "KYN-DEPT.RND", std::errc::permission_denied);
+    EXPECT_NE(std::string(error.what()).find("cannot write KYN-LIST.RND"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(read_file("KYN-LIST.RND"), records_of({"first", "second"}));
+}
+
+TEST_F(RecordFileTest, MissingFileInAnUnwritableDirectoryNamesWhyItCannotBeMade) {
+  fs::create_directory("shared");
+  const Unwritable read_only("shared");
+  if (!read_only.in_force()) GTEST_SKIP() << "no way to make a directory unwritable here";
+  try {
+    RecordFile file("shared/KYN-DEPT.RND");
+    ADD_FAILURE() << "no error";
+  } catch (const std::system_error& error) {
+    const std::string what = error.what();
+    EXPECT_NE(what.find("cannot open shared/KYN-DEPT.RND"), std::string::npos) << what;
+    EXPECT_NE(error.code(), std::make_error_code(std::errc::no_such_file_or_directory)) << what;
   }
 }
 

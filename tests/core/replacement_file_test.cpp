@@ -4,6 +4,8 @@
 #include "core/replacement_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -74,6 +76,35 @@ TEST_F(ReplacementFileTest, FailedWriteNamesTheFileAndLeavesTheEarlierOne) {
   }
   EXPECT_EQ(read_file("KYN-DEPT.RND"), "earlier records");
   EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.RND"}));
+}
+
+// The number of a process that has just ended, so no process has it.
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(ReplacementFileTest, AbandonedTemporaryFilesGoAtTheNextStartAndNothingElse) {
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(::getpid());
+  const std::set<std::string> kept = {
+      "." + std::string("KYN-LIST.RND.") + alive + ".0.tmp",  // a run still working
+      ".KYN-DEPT.CC." + dead + ".tmp",                        // not a name of ours
+      ".notes." + dead + ".x.tmp",
+      "KYN-DEPT.CC." + dead + ".0.tmp",  // not hidden
+      "E-MAIL.KYN",
+  };
+  for (const std::string& name : kept) write_file(name, "kept");
+  write_file(".KYN-LIST.RND." + dead + ".0.tmp", "half a list");
+  write_file(".kyn-dept.@." + dead + ".12.tmp", "half a census");
+  std::filesystem::create_directory(".KYN-DEPT.ALL." + dead + ".0.tmp");
+  remove_abandoned_replacements();
+  std::set<std::string> expected = kept;
+  expected.insert(".KYN-DEPT.ALL." + dead + ".0.tmp");
+  EXPECT_EQ(directory_entries(), expected);
 }
 
 }  // namespace
