@@ -151,10 +151,23 @@ void Console::line_end() {
 // idle screen costs next to nothing.
 std::string Console::read_key() {
   if (screen_.any_dirty()) unchanged_polls_ = 0;
-  present_if_due();
+  if (answering_key_ && screen_.any_dirty()) {
+    // What the screen shows now answers the key just read: show it at once,
+    // unless more keys are already waiting (a held-down key, a paste), whose
+    // screens are shown at the usual pace.
+    std::string waiting = terminal_.poll_key(std::chrono::milliseconds(0));
+    if (!waiting.empty()) {
+      present_if_due();
+      return waiting;
+    }
+    present();
+  } else {
+    present_if_due();
+  }
   const bool resting = unchanged_polls_ >= kPollsBeforeResting;
   std::string key = terminal_.poll_key(resting ? kRestingPoll : kIdlePoll);
   unchanged_polls_ = key.empty() ? unchanged_polls_ + 1 : 0;
+  answering_key_ = !key.empty();
   return key;
 }
 
@@ -195,7 +208,10 @@ std::string Console::edit_line() {
   for (;;) {
     present_if_due();
     const std::string key = terminal_.poll_key(kLinePoll);
-    if (key.empty()) continue;
+    if (key.empty()) {
+      present();  // the echo of the keys typed so far, at once
+      continue;
+    }
     if (key == keys::kEnter) break;
     if (key == keys::kBackspace) {
       if (!echoed.empty()) erase_last();
@@ -259,15 +275,29 @@ double Console::random_next() {
   return static_cast<double>(splitmix64(random_state_) >> 11) * 0x1.0p-53;
 }
 
+// A first trial count from a short run timed on the clock's own fine
+// resolution: a quarter more than the steps of one tick, so that one trial
+// of about a tick, or two, settles the measurement. Never below 10000.
+std::uint64_t Console::first_trial_count() {
+  constexpr std::uint64_t kProbeSteps = 10000;
+  constexpr std::uint64_t kFewest = 10000;
+  const std::int64_t before = monotonic_micros(clock_.now());
+  run_counting_steps(kProbeSteps);
+  const std::int64_t micros = monotonic_micros(clock_.now()) - before;
+  if (micros <= 0) return kFewest;
+  const double steps_per_tick =
+      static_cast<double>(kProbeSteps) * (1e6 / kTicksPerSecond) / static_cast<double>(micros);
+  return std::max(kFewest, static_cast<std::uint64_t>(steps_per_tick * 1.25));
+}
+
 // Counting steps per millisecond. Each trial starts on a fresh clock tick
-// and runs until at least one tick (about 55 ms) has passed. The trial
-// count doubles from 10000, so a fast machine is measured in about half a
-// second rather than thousands of tick-long rounds.
+// and runs until at least one tick (about 55 ms) has passed; a trial too
+// short doubles the count for the next.
 double Console::measure_speed() {
   present();
   // A measurement must not span midnight.
   while (clock_seconds() > 86395.0) clock_.sleep_for(std::chrono::milliseconds(10));
-  std::uint64_t trial_count = 10000;
+  std::uint64_t trial_count = first_trial_count();
   for (;;) {
     double start = 0;
     for (;;) {

@@ -91,6 +91,7 @@ class Console {
   void put_byte(std::uint8_t byte);
   void line_end();
   void present_if_due();
+  std::uint64_t first_trial_count();
   std::uint8_t attribute() const;
 
   Terminal& terminal_;
@@ -104,7 +105,8 @@ class Console {
   std::uint64_t scroll_count_ = 0;
   std::uint64_t random_state_ = 0;
   std::int64_t last_present_micros_ = 0;
-  int unchanged_polls_ = 0;  // key polls in a row that found the screen unchanged
+  int unchanged_polls_ = 0;     // key polls in a row that found the screen unchanged
+  bool answering_key_ = false;  // the last poll brought a key the screen now answers
 };
 
 // Ends the program with `status` from anywhere below main: main catches it,

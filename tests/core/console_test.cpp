@@ -258,10 +258,12 @@ TEST_F(ConsoleTest, measure_speed_waits_for_midnight_to_pass) {
 TEST_F(ConsoleTest, measure_speed_counts_steps_per_millisecond) {
   clock.set_step_per_reading(std::chrono::milliseconds(60));
   const double speed = console.measure_speed();
-  // With every reading 60 ms later, the first trial passes, timed as one or
-  // two ticks for 10000 steps: 91 or 182 steps per millisecond.
-  EXPECT_GT(speed, 80.0);
-  EXPECT_LT(speed, 200.0);
+  // With every reading 60 ms later, the timed probe of 10000 steps reads
+  // as 60 ms, so the first trial runs a quarter more than a tick's worth,
+  // about 11,440 steps; it passes, timed as one or two ticks: about 104 or
+  // 208 steps per millisecond.
+  EXPECT_GT(speed, 100.0);
+  EXPECT_LT(speed, 215.0);
 }
 
 TEST_F(ConsoleTest, pause_and_beep_take_time_on_the_clock_and_show_the_screen) {
@@ -285,6 +287,28 @@ TEST_F(ConsoleTest, a_busy_screen_is_shown_at_most_about_60_times_a_second) {
   const int presents = terminal.presents() - before;
   EXPECT_GE(presents, 50);
   EXPECT_LE(presents, 62);
+}
+
+TEST_F(ConsoleTest, the_screen_answering_a_key_is_shown_at_once_when_no_key_waits) {
+  terminal.script({"a", Idle{2}});
+  console.present();
+  ASSERT_EQ(console.wait_for_key(), "a");
+  console.put_text("answer");
+  const int before = terminal.presents();
+  console.read_key();  // well within the 60-a-second spacing of the last showing
+  EXPECT_EQ(terminal.presents(), before + 1);
+}
+
+TEST_F(ConsoleTest, keys_arriving_in_a_stream_keep_the_screen_to_about_60_showings_a_second) {
+  // A key at every poll, one millisecond apart, each changing the screen.
+  terminal.script(std::vector<testing::ScriptStep>(1000, std::string("x")));
+  const int before = terminal.presents();
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(console.read_key(), "x");
+    console.locate(1, 1);
+    console.put_number(i);
+  }
+  EXPECT_LE(terminal.presents() - before, 62);
 }
 
 }  // namespace
