@@ -21,6 +21,7 @@
 #include "core/colors.h"
 #include "core/file_error.h"
 #include "core/replacement_file.h"
+#include "core/utf8_text.h"
 
 namespace kyn {
 
@@ -65,6 +66,10 @@ class TextListFile {
   ~TextListFile() { ::close(fd_); }
   TextListFile(const TextListFile&) = delete;
   TextListFile& operator=(const TextListFile&) = delete;
+
+  void rewind() {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) throw_file_error(errno, "cannot read", path_);
+  }
 
   // The next bytes into `buffer`; an empty view at the end of the file.
   std::string_view read_chunk(std::vector<char>& buffer) {
@@ -148,6 +153,22 @@ class LineRecorder {
   std::int32_t lines_ = 0;
 };
 
+// Today's editors save lists in UTF-8; older lists are code page 437. Only
+// a text that is UTF-8 throughout, up to the end of text, and holds a
+// character of more than one byte is taken as UTF-8, so a code page 437
+// list converts exactly as it always has.
+bool is_utf8_text(TextListFile& text, std::vector<char>& buffer) {
+  Utf8Check check;
+  for (;;) {
+    const std::string_view chunk = text.read_chunk(buffer);
+    if (chunk.empty()) break;
+    const std::size_t end = chunk.find(kEndOfText);
+    if (!check.take(chunk.substr(0, end))) return false;
+    if (end != std::string_view::npos) break;
+  }
+  return check.is_utf8();
+}
+
 // True when the text list is there with something in it. An empty one is
 // deleted, so that no empty list is left behind for the next start.
 bool text_list_present(const fs::path& path) {
@@ -199,11 +220,21 @@ void convert_into_list_file(const fs::path& text_path, ListFile& list) {
 
 std::int32_t convert_text_list(const fs::path& text_path, ReplacementFile& list) {
   TextListFile text(text_path);
-  LineRecorder recorder(list, text_path);
   std::vector<char> buffer(kChunkBytes);
+  const bool utf8 = is_utf8_text(text, buffer);
+  text.rewind();
+  LineRecorder recorder(list, text_path);
+  Utf8ToCp437 decoder;
+  std::string decoded;
   for (;;) {
-    const std::string_view chunk = text.read_chunk(buffer);
-    if (chunk.empty() || !recorder.take(chunk)) break;
+    std::string_view chunk = text.read_chunk(buffer);
+    if (chunk.empty()) break;
+    if (utf8) {
+      decoded.clear();
+      decoder.take(chunk, decoded);
+      chunk = decoded;
+    }
+    if (!recorder.take(chunk)) break;
   }
   return recorder.finish();
 }

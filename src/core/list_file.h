@@ -29,9 +29,11 @@ class ListFile : public RecordFile {
 void prepare_list_file(Console& console, ListFile& list);
 
 // Writes the lines of the text list at `text_path` as records 1, 2, ... to
-// `list` (not committed); returns the number of lines. Lines end at CR LF, LF or CR; a line
-// longer than 80 bytes is cut; a Ctrl-Z ends the text. Memory stays bounded
-// whatever the file holds.
+// `list` (not committed); returns the number of lines. Lines end at CR LF,
+// LF or CR; a Ctrl-Z ends the text. A list written in UTF-8 is turned into
+// code page 437 first (a character the code page lacks becomes "?"); a line
+// longer than 80 characters is then cut. Memory stays bounded whatever the
+// file holds.
 std::int32_t convert_text_list(const std::filesystem::path& text_path, ReplacementFile& list);
 
 }  // namespace kyn

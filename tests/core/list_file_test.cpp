@@ -95,6 +95,35 @@ TEST_F(ConvertTextListTest, EachLineBecomesOneRecord) {
   }
 }
 
+TEST_F(ConvertTextListTest, Utf8ListsTurnIntoCodePage437AndOthersStayByteForByte) {
+  const std::string eighty_a_umlauts = [] {
+    std::string text;
+    for (int i = 0; i < 81; ++i) text += "\xC3\xA4";
+    return text;
+  }();
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"UTF-8 names",
+       "Al\xC3\xA5s Harald, Mark\xC3\xB6\r\n   harald@mark.kyn\r\n",
+       {"Al\x86s Harald, Mark\x94", "   harald@mark.kyn"}},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xC3\x96man\r\n", {"\x99man"}},
+      {"81 characters cut at 80 after the conversion",
+       eighty_a_umlauts + "\r\n",
+       {std::string(80, '\x84')}},
+      {"code page 437 list", "Al\x86s Harald, Mark\x94\r\n", {"Al\x86s Harald, Mark\x94"}},
+      {"UTF-8 broken by one code page 437 byte", "\xC3\xA5 and \x94\r\n", {"\xC3\xA5 and \x94"}},
+      {"UTF-8 up to the end of text, anything after it", "\xC3\xA5\x1A\x94\xFF", {"\x86"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(convert(c.text), static_cast<std::int32_t>(c.records.size()));
+    EXPECT_EQ(records_, records_of(c.records));
+  }
+}
+
 TEST_F(ConvertTextListTest, ThreeLinesMakeTheirExactRecords) {
   EXPECT_EQ(convert("a\r\n\r\nb\r\n"), 3);
   ASSERT_EQ(records_.size(), 240u);

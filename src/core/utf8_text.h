@@ -1,0 +1,48 @@
+// Telling a UTF-8 text list from a code page 437 one, and turning UTF-8
+// text into code page 437 bytes. Both work on the text as it arrives in
+// chunks, so a list of any size needs bounded memory; a character split
+// between two chunks is put together again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kyn {
+
+// Reads bytes until the text turns out not to be UTF-8. A text counts as
+// UTF-8 only when all of it is well-formed (no stray continuation bytes,
+// no overlong forms, no surrogates, nothing past U+10FFFF, no character
+// cut off at the end) and it holds at least one multi-byte character: a
+// plain ASCII text reads the same either way and stays code page 437.
+class Utf8Check {
+ public:
+  // False once the text is known not to be UTF-8; the rest need not come.
+  bool take(std::string_view bytes);
+  bool is_utf8() const { return valid_ && pending_ == 0 && multibyte_seen_; }
+
+ private:
+  bool valid_ = true;
+  bool multibyte_seen_ = false;
+  int pending_ = 0;          // continuation bytes still to come
+  char32_t code_point_ = 0;  // of the character being read
+  char32_t smallest_ = 0;    // below this the character was written too long
+};
+
+// Turns well-formed UTF-8 into code page 437: ASCII and control bytes as
+// they are, other characters as the byte with their glyph, or "?" when the
+// code page has none. A byte-order mark at the very start is dropped.
+class Utf8ToCp437 {
+ public:
+  // Appends the code page 437 bytes of `bytes` to `out`.
+  void take(std::string_view bytes, std::string& out);
+
+ private:
+  void finish_character(std::string& out);
+
+  bool at_start_ = true;
+  int pending_ = 0;
+  char32_t code_point_ = 0;
+};
+
+}  // namespace kyn
