@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "browse/list_browser.h"
+#include "command_line.h"
 #include "core/clock.h"
 #include "core/colors.h"
 #include "core/console.h"
@@ -87,7 +89,12 @@ Outcome run_in_terminal() {
 }  // namespace
 }  // namespace kyn
 
-int main() {
+int main(int argc, char** argv) {
+  const kyn::CommandLine command_line =
+      kyn::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  if (command_line.action != kyn::ProgramAction::kScreens)
+    return kyn::answer_command_line(command_line);
+
   // A file-size limit then fails a write like a full disk does, with a
   // message naming the file, instead of killing the program mid-screen.
   std::signal(SIGXFSZ, SIG_IGN);

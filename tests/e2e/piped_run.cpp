@@ -19,8 +19,10 @@ using std::chrono::milliseconds;
 
 PipedRun run_without_terminal(const std::filesystem::path& program,
                               const std::filesystem::path& working_dir,
-                              std::string_view stdin_bytes, milliseconds timeout) {
+                              std::string_view stdin_bytes, milliseconds timeout,
+                              const std::vector<std::string>& arguments) {
   std::vector<std::string> argv_strings{program.string()};
+  argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
   std::vector<std::string> env_strings = program_environment({});
   std::vector<char*> argv = pointers_to(argv_strings);
   std::vector<char*> envp = pointers_to(env_strings);

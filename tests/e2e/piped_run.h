@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "e2e/child_process.h"
 
@@ -23,6 +24,7 @@ struct PipedRun {
 PipedRun run_without_terminal(const std::filesystem::path& program,
                               const std::filesystem::path& working_dir,
                               std::string_view stdin_bytes = {},
-                              std::chrono::milliseconds timeout = kDefaultTimeout);
+                              std::chrono::milliseconds timeout = kDefaultTimeout,
+                              const std::vector<std::string>& arguments = {});
 
 }  // namespace kyn::e2e

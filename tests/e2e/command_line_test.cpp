@@ -1,0 +1,93 @@
+// The command line: --help and --version answer on stdout and leave the
+// terminal and the directory alone; anything else is a usage error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/piped_run.h"
+#include "e2e/program_fixtures.h"
+#include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "e2e/terminal_modes.h"
+
+namespace kyn::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUsage = "usage: kyn-list [--help | --version]\n";
+
+bool empty_directory(const fs::path& dir) {
+  return fs::directory_iterator(dir) == fs::directory_iterator();
+}
+
+TEST(EndToEndCommandLine, answers_and_usage_errors_with_their_exit_statuses) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string stdout_start;  // the answer begins so
+    std::string stderr_bytes;
+  } cases[] = {
+      {"help", {"--help"}, 0, std::string(kUsage) + "\nThe e-mail directory", ""},
+      {"version", {"--version"}, 0, std::string("kyn-list ") + KYN_VERSION + "\n", ""},
+      {"unknown option",
+       {"--bogus"},
+       2,
+       "",
+       "kyn-list: unknown argument \"--bogus\"\n" + std::string(kUsage)},
+      {"a word",
+       {"E-MAIL.KYN"},
+       2,
+       "",
+       "kyn-list: unknown argument \"E-MAIL.KYN\"\n" + std::string(kUsage)},
+      {"help with more",
+       {"--help", "please"},
+       2,
+       "",
+       "kyn-list: unknown argument \"please\"\n" + std::string(kUsage)},
+      {"empty argument", {""}, 2, "", "kyn-list: unknown argument \"\"\n" + std::string(kUsage)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const PipedRun run =
+        run_without_terminal(kyn_list_program(), dir.path(), {}, kDefaultTimeout, c.arguments);
+    EXPECT_EQ(run.status, (ExitStatus{c.status, 0}));
+    EXPECT_TRUE(run.stdout_bytes.starts_with(c.stdout_start)) << run.stdout_bytes;
+    if (c.stdout_start.empty()) {
+      EXPECT_EQ(run.stdout_bytes, "");
+    }
+    EXPECT_EQ(run.stderr_bytes, c.stderr_bytes);
+    EXPECT_TRUE(empty_directory(dir.path())) << "no file is made or converted";
+  }
+}
+
+TEST(EndToEndCommandLine, help_in_a_terminal_leaves_its_modes_and_screen_alone) {
+  ScratchDir dir;
+  fs::copy_file(sample_list_path(), dir / "E-MAIL.KYN");
+  PtySession session(kyn_list_program(), dir.path(), {}, {"--help"});
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+  EXPECT_EQ(mode_differences(session.modes_before_start(), session.current_modes()), "");
+  EXPECT_FALSE(session.alternate_screen());
+  EXPECT_EQ(session.raw_output().find('\x1b'), std::string::npos) << "plain text only";
+  EXPECT_TRUE(session.screen_contains("usage: kyn-list")) << session.screen_dump();
+  EXPECT_FALSE(fs::exists(dir / "KYN-LIST.RND"));
+}
+
+TEST(EndToEndCommandLine, an_answer_that_cannot_be_written_is_a_failure) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  ScratchDir dir;
+  SessionOptions options;
+  options.stdout_file = "/dev/full";
+  options.stderr_file = dir / "stderr.txt";
+  PtySession session(kyn_list_program(), dir.path(), options, {"--version"});
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{1, 0}));
+  EXPECT_TRUE(dir.read("stderr.txt").starts_with("kyn-list: cannot write the answer: "))
+      << dir.read("stderr.txt");
+}
+
+}  // namespace
+}  // namespace kyn::e2e
