@@ -28,4 +28,4 @@ ensure_packages() {
 # What building the program needs.
 KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base)
 # What the tests and benchmarks need besides.
-KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev)
+KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev dpkg-dev man-db groff-base)
