@@ -151,15 +151,10 @@ void Console::line_end() {
 // idle screen costs next to nothing.
 std::string Console::read_key() {
   if (screen_.any_dirty()) unchanged_polls_ = 0;
-  if (answering_key_ && screen_.any_dirty()) {
-    // What the screen shows now answers the key just read: show it at once,
-    // unless more keys are already waiting (a held-down key, a paste), whose
-    // screens are shown at the usual pace.
-    std::string waiting = terminal_.poll_key(std::chrono::milliseconds(0));
-    if (!waiting.empty()) {
-      present_if_due();
-      return waiting;
-    }
+  // What the screen shows now answers the key just read: it is shown at
+  // once, unless more keys are already waiting (a held-down key, a paste),
+  // whose screens are shown at the usual pace.
+  if (answering_key_ && screen_.any_dirty() && !terminal_.key_waiting()) {
     present();
   } else {
     present_if_due();
@@ -206,12 +201,14 @@ std::string Console::edit_line() {
     screen_.set(row_, column_, Cell{' ', attribute()});
   };
   for (;;) {
-    present_if_due();
-    const std::string key = terminal_.poll_key(kLinePoll);
-    if (key.empty()) {
-      present();  // the echo of the keys typed so far, at once
-      continue;
+    // The echo of each typed key is shown at once, unless more keys wait.
+    if (screen_.any_dirty() && !terminal_.key_waiting()) {
+      present();
+    } else {
+      present_if_due();
     }
+    const std::string key = terminal_.poll_key(kLinePoll);
+    if (key.empty()) continue;
     if (key == keys::kEnter) break;
     if (key == keys::kBackspace) {
       if (!echoed.empty()) erase_last();

@@ -24,6 +24,9 @@ class Terminal {
   virtual void present(const ScreenBuffer& screen, Cursor cursor) = 0;
   // Waits at most `timeout` for a key; returns "" when none came.
   virtual std::string poll_key(std::chrono::milliseconds timeout) = 0;
+  // True when a key has already arrived and waits to be read (keys typed
+  // ahead, a held-down key, a paste); it stays waiting.
+  virtual bool key_waiting() { return false; }
   virtual void flush_input() = 0;
   virtual void beep() = 0;
 };

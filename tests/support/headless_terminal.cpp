@@ -17,6 +17,11 @@ void HeadlessTerminal::present(const ScreenBuffer&, Cursor cursor) {
   last_cursor_ = cursor;
 }
 
+bool HeadlessTerminal::key_waiting() {
+  return !waiting_.empty() ||
+         (!steps_.empty() && std::holds_alternative<std::string>(steps_.front()));
+}
+
 std::string HeadlessTerminal::poll_key(std::chrono::milliseconds) {
   clock_.advance(step_per_poll_);
   if (!waiting_.empty()) {

@@ -44,6 +44,9 @@ class HeadlessTerminal final : public Terminal {
 
   void present(const ScreenBuffer& screen, Cursor cursor) override;
   std::string poll_key(std::chrono::milliseconds timeout) override;
+  // A key typed ahead, or a key as the script's next step: keys that follow
+  // each other in the script arrive as fast as a held-down key.
+  bool key_waiting() override;
   void flush_input() override;
   void beep() override { ++beeps_; }
 

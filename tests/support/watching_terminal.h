@@ -21,6 +21,7 @@ class WatchingTerminal final : public Terminal {
 
   void present(const ScreenBuffer& screen, Cursor cursor) override;
   std::string poll_key(std::chrono::milliseconds timeout) override;
+  bool key_waiting() override { return keys_.key_waiting(); }
   void flush_input() override { keys_.flush_input(); }
   void beep() override;
 
