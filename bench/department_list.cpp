@@ -39,9 +39,10 @@ std::string department_list_line(std::int32_t n, std::int32_t departments) {
   // which gives one line holding both.
   const std::string both = list_line(person);
   const std::size_t at = both.find('@');
-  const std::string name = both.substr(0, both.find_last_not_of(' ', 31) + 1);
-  if ((n - kHeadingLines) % 2 == 1)
-    return name + ", Department " + std::to_string(department);
+  // "Surname, First" there; here the first comma is the department's.
+  std::string name = both.substr(0, both.find_last_not_of(' ', 31) + 1);
+  name.erase(name.find(','), 1);
+  if ((n - kHeadingLines) % 2 == 1) return name + ", Department " + std::to_string(department);
   const std::string user = both.substr(32, at - 32);
   return "   " + user + "@" + department_code(department) + ".kyn.example";
 }

@@ -1,10 +1,14 @@
 // Menu entry 3: the staff of every department code in the employee list,
-// counted into KYN-DEPT.@ and reported in KYN-DEPT.ALL.
+// counted into the census file "KYN-DEPT.@" (sorted, a totals record last),
+// shown page by page and reported in "KYN-DEPT.ALL". A census file from an
+// earlier run is kept unless the user asks for a new count.
 #pragma once
 
 #include "core/console.h"
 
 namespace kyn {
+
+inline constexpr const char* kCensusFileName = "KYN-DEPT.@";
 
 void run_department_census(Console& console);
 

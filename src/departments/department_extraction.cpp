@@ -1,18 +1,58 @@
+// Menu entry 2 in its three phases: the dialogue, the scan and the result
+// view on "KYN-DEPT.RND". Nothing is written before the last code is
+// accepted; the view opens the result file only once the scan has put it
+// in place whole.
 #include "departments/department_extraction.h"
 
-#include "core/terminal.h"
+#include <string>
+#include <string_view>
+
+#include "core/colors.h"
+#include "core/record_file.h"
+#include "departments/extraction_dialogue.h"
+#include "departments/extraction_scan.h"
+#include "widgets/record_view.h"
 
 namespace kyn {
+namespace {
 
-// Until the extraction is built, menu entry 2 says so plainly and returns.
-void run_department_extraction(Console& console, const DepartmentTable&) {
-  console.set_color(15, 1);
+constexpr std::string_view kExitLabel = " [Esc] EXIT   ";
+constexpr char kArrowDown = 25;
+constexpr char kArrowUp = 24;
+
+std::string key_bar() {
+  std::string bar = " [";
+  bar += kArrowDown;
+  bar += kArrowUp;
+  bar += "] [Page Up/Down] to Scroll               [Esc] to Exit                      ";
+  return bar;
+}
+
+// The view's drawing at the start, then its keys until Esc. The position
+// shows 0 until the first redraw.
+void show_result(Console& console, RecordFile& result) {
+  result.read_record(1);
   console.clear_screen();
-  console.put_line("The extraction of addresses by department is not in this version yet.");
-  console.put_line();
-  console.put_line("Press Esc to return to the menu.");
-  while (console.wait_for_key() != keys::kEsc) {
-  }
+  RecordView view(console, result);
+  console.locate(24, 10);
+  console.set_color(kBlack, kLightGrey);
+  console.put_text(kExitLabel);
+  console.locate(24, 1);
+  console.put_number(view.bottom_record());
+  console.set_color(kBrightWhite, kRed);
+  console.locate(25, 1);
+  console.put_text(key_bar());
+  view.draw_first_page();
+  view.run();
+}
+
+}  // namespace
+
+void run_department_extraction(Console& console, const DepartmentTable& table) {
+  const std::vector<std::string> codes = ask_for_department_codes(console, table);
+  extract_department_addresses(console, codes);
+  RecordFile result(kExtractRecordsName);
+  show_result(console, result);
 }
 
 }  // namespace kyn

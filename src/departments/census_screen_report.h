@@ -1,0 +1,16 @@
+// The census's last screen: "KYN-DEPT.ALL", the text report of the census
+// file, written anew, and the closing messages.
+#pragma once
+
+#include "core/console.h"
+#include "core/record_file.h"
+
+namespace kyn {
+
+inline constexpr const char* kCensusReportName = "KYN-DEPT.ALL";
+
+// Writes the report of `census` (whole records from record 1 on), closes
+// the census file and waits for Enter.
+void show_census_report(Console& console, RecordFile& census);
+
+}  // namespace kyn

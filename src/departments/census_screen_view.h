@@ -1,0 +1,13 @@
+// The census file in the shared list view: its status row 24 with the
+// column headings and the key bar on row 25, then the pages until Esc.
+#pragma once
+
+#include "core/console.h"
+#include "core/record_file.h"
+
+namespace kyn {
+
+// `census` is open; the view reads it page by page and leaves it open.
+void show_census_view(Console& console, RecordFile& census);
+
+}  // namespace kyn

@@ -1,0 +1,95 @@
+#include "departments/extraction_dialogue.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/ascii_case.h"
+#include "core/colors.h"
+#include "departments/extraction_count.h"
+
+namespace kyn {
+namespace {
+
+constexpr std::array<std::string_view, 5> kStartLines = {
+    "Make E-mail address list by department from KYN Employee list",
+    "For example: Enter  qrt  for e-mail part of Hjortronl\x84ra",
+    "                    bx   for e-mail part of Bl\x86"
+    "b\x84rsodling",
+    "                    etc.",
+    "",
+};
+constexpr std::string_view kCountPrompt =
+    "Enter number of above type strings you will extract (1-20)";
+constexpr std::string_view kTooMany = "No more than 20 strings please";
+constexpr std::string_view kCodePrompt = "Enter letter string for e-mail Dept. following @";
+constexpr std::string_view kNoAt = "no @";
+constexpr std::string_view kNoPeriod = "no period";
+constexpr std::string_view kUnknown = " does not represent any known Department,";
+constexpr std::string_view kSearchAnyway = " Search for this anyway y/n";
+
+int ask_count(Console& console) {
+  for (;;) {
+    const CountAnswer answer = judge_count_answer(console.read_line(kCountPrompt));
+    switch (answer.verdict) {
+      case CountVerdict::kAccepted:
+        return answer.count;
+      case CountVerdict::kRefused:
+        console.error_beep();
+        break;
+      case CountVerdict::kTooMany:
+        console.error_beep();
+        console.put_line(kTooMany);
+        break;
+    }
+  }
+}
+
+// Writes the confirmation line of every row whose code is `code`.
+bool confirm_from_table(Console& console, const DepartmentTable& table, const std::string& code) {
+  bool found = false;
+  for (int row = 1; row <= DepartmentTable::kRows; ++row) {
+    if (table.match[row] != code) continue;
+    found = true;
+    console.set_color(kLightCyan);
+    console.put_text(code);
+    console.put_text(" = ");
+    console.put_line(table.dept[row]);
+    console.set_color(kBrightWhite);
+  }
+  return found;
+}
+
+std::string ask_code(Console& console, const DepartmentTable& table) {
+  for (;;) {
+    const std::string answer = console.read_line(kCodePrompt);
+    if (answer.find('@') != std::string::npos) {
+      console.put_line(kNoAt);
+      console.error_beep();
+      continue;
+    }
+    if (answer.find('.') != std::string::npos) {
+      console.put_line(kNoPeriod);
+      console.error_beep();
+      continue;
+    }
+    const std::string code = fold_ascii_case(answer);
+    if (confirm_from_table(console, table, code)) return code;
+    console.error_beep();
+    console.put_text(code);
+    console.put_text(kUnknown);
+    const std::string anyway = console.read_line(kSearchAnyway);
+    if (!anyway.empty() && to_ascii_lower(anyway[0]) == 'y') return code;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ask_for_department_codes(Console& console, const DepartmentTable& table) {
+  for (const std::string_view line : kStartLines) console.put_line(line);
+  const int count = ask_count(console);
+  std::vector<std::string> codes;
+  for (int i = 0; i < count; ++i) codes.push_back(ask_code(console, table));
+  return codes;
+}
+
+}  // namespace kyn
