@@ -1,6 +1,8 @@
-// The program's command line. Without arguments it runs its screens in the
+// The program's command line. Without a command it runs its screens in the
 // terminal; --help and --version answer on stdout and touch neither the
-// terminal nor any file; anything else is a usage error.
+// terminal nor any file; --convert, --extract and --census do the screens'
+// work on the files without a terminal, for scripts and scheduled jobs;
+// anything else is a usage error.
 #pragma once
 
 #include <string>
@@ -9,27 +11,42 @@
 namespace kyn {
 
 enum class ProgramAction {
-  kScreens,     // no arguments: the full-screen program
+  kScreens,     // no command: the full-screen program
   kHelp,        // --help
   kVersion,     // --version
+  kConvert,     // --convert
+  kExtract,     // --extract [--print] CODE...
+  kCensus,      // --census [--print]
   kUsageError,  // anything else
 };
 
 struct CommandLine {
   ProgramAction action = ProgramAction::kScreens;
-  std::string error;  // for a usage error: what was wrong
+  // The directories of -C DIR, in order: each is entered from the one
+  // before, as `make -C` and `git -C` do.
+  std::vector<std::string> directories;
+  bool print = false;
+  std::vector<std::string> codes;  // for --extract: lower-cased (A-Z only), in order
+  std::string error;               // for a usage error: what was wrong
 };
+
+inline constexpr int kMostCodes = 20;
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 // The text of --help; the line of --version.
 std::string help_text();
 std::string version_line();
-// The one line a usage error ends with, after its message.
+// The line a usage error ends with, after its message.
 std::string usage_line();
 
 // Answers --help, --version or a usage error (on stdout or stderr) and
-// returns the exit status: 0, or 2 for a usage error.
+// returns the exit status: 0, 1 when the answer could not be written, or 2
+// for a usage error.
 int answer_command_line(const CommandLine& command_line);
+
+// Flushes what was written to stdout: `status` when it all went out, else 1
+// after a message on stderr (a full disk, a closed pipe).
+int finish_output(int status);
 
 }  // namespace kyn

@@ -5,15 +5,20 @@
 // closes its files and the terminal is restored before anything is printed:
 // ProgramEnd (the menu's exit entry, the missing-list screen), a file error
 // (a message on stderr, status 1), or a termination signal (raised again).
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "batch_commands.h"
 #include "browse/list_browser.h"
 #include "command_line.h"
 #include "core/clock.h"
@@ -90,15 +95,31 @@ Outcome run_in_terminal() {
 }  // namespace kyn
 
 int main(int argc, char** argv) {
-  const kyn::CommandLine command_line =
-      kyn::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  if (command_line.action != kyn::ProgramAction::kScreens)
-    return kyn::answer_command_line(command_line);
-
   // A file-size limit then fails a write like a full disk does, with a
   // message naming the file, instead of killing the program mid-screen.
   std::signal(SIGXFSZ, SIG_IGN);
   std::setlocale(LC_ALL, "");
+
+  const kyn::CommandLine command_line =
+      kyn::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  for (const std::string& directory : command_line.directories) {
+    if (::chdir(directory.c_str()) != 0) {
+      std::fprintf(stderr, "kyn-list: cannot enter %s: %s\n", directory.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+  switch (command_line.action) {
+    case kyn::ProgramAction::kScreens:
+      break;
+    case kyn::ProgramAction::kConvert:
+    case kyn::ProgramAction::kExtract:
+    case kyn::ProgramAction::kCensus:
+      return kyn::run_batch_command(command_line);
+    default:
+      return kyn::answer_command_line(command_line);
+  }
+
   const kyn::Outcome outcome = kyn::run_in_terminal();
   if (!outcome.message.empty()) std::fprintf(stderr, "kyn-list: %s\n", outcome.message.c_str());
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);

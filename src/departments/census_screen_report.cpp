@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::int32_t kBlockRecords = 4096;
 
+}  // namespace
+
 // Block by block, so an old census file of any size costs little memory;
 // report lines stand for one record each, so the blocks' reports simply
 // follow one another.
@@ -27,8 +29,6 @@ void write_census_report(const RecordFile& census) {
   }
   report.commit();
 }
-
-}  // namespace
 
 void show_census_report(Console& console, RecordFile& census) {
   console.clear_screen();

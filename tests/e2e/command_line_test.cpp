@@ -17,7 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUsage = "usage: kyn-list [--help | --version]\n";
+constexpr std::string_view kUsage =
+    "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print] CODE... | "
+    "--census [--print]]\n";
 
 bool empty_directory(const fs::path& dir) {
   return fs::directory_iterator(dir) == fs::directory_iterator();
@@ -73,7 +75,7 @@ TEST(EndToEndCommandLine, help_in_a_terminal_leaves_its_modes_and_screen_alone) 
   EXPECT_EQ(mode_differences(session.modes_before_start(), session.current_modes()), "");
   EXPECT_FALSE(session.alternate_screen());
   EXPECT_EQ(session.raw_output().find('\x1b'), std::string::npos) << "plain text only";
-  EXPECT_TRUE(session.screen_contains("usage: kyn-list")) << session.screen_dump();
+  EXPECT_TRUE(session.screen_contains("man kyn-list")) << session.screen_dump();
   EXPECT_FALSE(fs::exists(dir / "KYN-LIST.RND"));
 }
 

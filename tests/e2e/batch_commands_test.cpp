@@ -1,0 +1,249 @@
+// The commands for scripts: --convert, --extract and --census write, byte
+// for byte, the files the screens write for the same list and codes, say in
+// one line what they did, and end with a clear message and status when
+// something stands in the way; none of them touches the terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cp437.h"
+#include "e2e/piped_run.h"
+#include "e2e/program_fixtures.h"
+#include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "e2e/terminal_modes.h"
+#include "support/list_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace kyn::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kCountPrompt =
+    "Enter number of above type strings you will extract (1-20)? ";
+constexpr std::string_view kCodePrompt = "Enter letter string for e-mail Dept. following @? ";
+const std::string kUsage =
+    "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print] CODE... | "
+    "--census [--print]]\n";
+
+PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
+  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A directory holding the sample list, converted.
+void with_sample_list(const ScratchDir& dir) {
+  const std::string sample = kyn::testing::read_file(sample_list_path());
+  dir.write("E-MAIL.KYN", sample);
+  dir.write("KYN-LIST.RND", list_file_of(sample));
+}
+
+// Menu entry 2 through the terminal, answering each code (and "y" for an
+// unknown one); returns once the result view shows.
+void extract_on_the_screen(const fs::path& dir, const std::vector<std::string>& codes,
+                           bool any_unknown) {
+  PtySession session(kyn_list_program(), dir);
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("2");
+  ASSERT_TRUE(session.wait_for_text_anywhere(kCountPrompt)) << session.screen_dump();
+  session.type(std::to_string(codes.size()) + "\r");
+  for (const std::string& code : codes) {
+    ASSERT_TRUE(session.wait_until([&] {
+      return session.screen_contains(std::string(kCodePrompt)) ||
+             session.screen_contains("Search for this anyway");
+    })) << session.screen_dump();
+    session.settle(std::chrono::milliseconds(100));
+    session.type(code + "\r");
+    if (any_unknown && code == "zzz") {
+      ASSERT_TRUE(session.wait_for_text_anywhere("Search for this anyway y/n? "))
+          << session.screen_dump();
+      session.type("y\r");
+    }
+  }
+  ASSERT_TRUE(session.wait_for_text(24, 10, " [Esc] EXIT   ")) << session.screen_dump();
+  session.type(keys::kEsc);
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("4");
+  ASSERT_TRUE(session.wait_for_exit());
+}
+
+TEST(EndToEndBatch, extract_writes_the_files_the_screen_writes_for_the_same_codes) {
+  const std::vector<std::string> codes = {"qrt", "bx", "qrt", "zzz"};
+  ScratchDir screen_dir;
+  ScratchDir batch_dir;
+  with_sample_list(screen_dir);
+  with_sample_list(batch_dir);
+  extract_on_the_screen(screen_dir.path(), codes, true);
+
+  const PipedRun batch = run(batch_dir.path(), {"--extract", "QRT", "bx", "qrt", "zzz"});
+  EXPECT_EQ(batch.status, (ExitStatus{0, 0})) << batch.stderr_bytes;
+  EXPECT_EQ(batch.stderr_bytes, "kyn-list: \"zzz\" is no known department code; searched anyway\n");
+  for (const char* name : {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(batch_dir.read(name), screen_dir.read(name));
+  }
+  const auto hits = batch_dir.read("KYN-DEPT.RND").size() / 160;
+  EXPECT_EQ(batch.stdout_bytes, std::to_string(hits) + " hits\n");
+
+  const PipedRun printed = run(batch_dir.path(), {"--extract", "--print", "bx"});
+  EXPECT_EQ(printed.status, (ExitStatus{0, 0}));
+  EXPECT_TRUE(printed.stdout_bytes.starts_with("gudrun.blaman@bx.kyn.example, "))
+      << printed.stdout_bytes;
+  EXPECT_TRUE(printed.stdout_bytes.ends_with(".kyn.example\n")) << printed.stdout_bytes;
+  EXPECT_EQ(printed.stdout_bytes.find('\r'), std::string::npos);
+}
+
+TEST(EndToEndBatch, census_writes_the_files_the_screen_writes_after_a_new_count) {
+  ScratchDir screen_dir;
+  ScratchDir batch_dir;
+  with_sample_list(screen_dir);
+  with_sample_list(batch_dir);
+  {
+    PtySession session(kyn_list_program(), screen_dir.path());
+    ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+    session.type("3");
+    ASSERT_TRUE(session.wait_for_text(24, 10, " Department ")) << session.screen_dump();
+    session.type(keys::kEsc);
+    ASSERT_TRUE(session.wait_for_text_anywhere("Hit <Enter> after reading above message? "))
+        << session.screen_dump();
+    session.type("\r");
+    ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+    session.type("4");
+    ASSERT_TRUE(session.wait_for_exit());
+  }
+  const PipedRun batch = run(batch_dir.path(), {"--census"});
+  EXPECT_EQ(batch.status, (ExitStatus{0, 0})) << batch.stderr_bytes;
+  EXPECT_EQ(batch.stdout_bytes, "88 departments, 300 employees\n");
+  EXPECT_EQ(batch_dir.read("KYN-DEPT.@"), screen_dir.read("KYN-DEPT.@"));
+  EXPECT_EQ(batch_dir.read("KYN-DEPT.ALL"), screen_dir.read("KYN-DEPT.ALL"));
+
+  const PipedRun printed = run(batch_dir.path(), {"--census", "--print"});
+  std::string report;
+  for (const std::string& line : list_records(screen_dir.read("KYN-DEPT.ALL")))
+    report += cp437::to_utf8(line.substr(0, line.find_last_not_of(' ') + 1)) + "\n";
+  EXPECT_EQ(printed.stdout_bytes, report);
+}
+
+TEST(EndToEndBatch, convert_makes_the_list_afresh_in_the_directory_named) {
+  ScratchDir dir;
+  fs::create_directory(dir / "kyn");
+  const std::string sample = kyn::testing::read_file(sample_list_path());
+  dir.write("kyn/E-MAIL.KYN", sample);
+  // An older, longer list: none of it may stay behind the new one.
+  dir.write("kyn/KYN-LIST.RND", list_file_of(generated_list(2000)));
+  const PipedRun converted = run(dir.path(), {"-C", "kyn", "--convert"});
+  EXPECT_EQ(converted.status, (ExitStatus{0, 0})) << converted.stderr_bytes;
+  EXPECT_EQ(converted.stdout_bytes,
+            std::to_string(list_records(sample).size()) + " records in KYN-LIST.RND\n");
+  EXPECT_EQ(dir.read("kyn/KYN-LIST.RND"), list_file_of(sample));
+  EXPECT_EQ(names_in(dir / "kyn"), (std::vector<std::string>{"E-MAIL.KYN", "KYN-LIST.RND"}));
+}
+
+TEST(EndToEndBatch, errors_give_a_message_a_status_and_change_nothing) {
+  const std::string short_list = kyn::testing::records_of(kyn::testing::numbered_lines(62, "x"));
+  const std::vector<std::string> many(21, "qrt");
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> arguments;
+    int status;
+    std::string stderr_bytes;
+  } cases[] = {
+      {"no codes",
+       {},
+       {"--extract"},
+       2,
+       "kyn-list: --extract needs 1 to 20 department codes\n" + kUsage},
+      {"21 codes",
+       {},
+       [&] {
+         std::vector<std::string> a{"--extract"};
+         a.insert(a.end(), many.begin(), many.end());
+         return a;
+       }(),
+       2,
+       "kyn-list: --extract takes no more than 20 department codes\n" + kUsage},
+      {"a code with a period",
+       {},
+       {"--extract", "qrt", "qrt.kyn"},
+       2,
+       "kyn-list: a department code holds no \"@\" and no \".\": \"qrt.kyn\"\n" + kUsage},
+      {"a code with an at sign",
+       {},
+       {"--extract", "x@y"},
+       2,
+       "kyn-list: a department code holds no \"@\" and no \".\": \"x@y\"\n" + kUsage},
+      {"census with a word",
+       {},
+       {"--census", "qrt"},
+       2,
+       "kyn-list: unknown argument \"qrt\"\n" + kUsage},
+      {"convert with a word",
+       {},
+       {"--convert", "now"},
+       2,
+       "kyn-list: unknown argument \"now\"\n" + kUsage},
+      {"-C without a directory", {}, {"-C"}, 2, "kyn-list: -C needs a directory\n" + kUsage},
+      {"-C to nowhere",
+       {},
+       {"-C", "nowhere", "--census"},
+       1,
+       "kyn-list: cannot enter nowhere: No such file or directory\n"},
+      {"census without a list",
+       {},
+       {"--census"},
+       1,
+       "kyn-list: KYN-LIST.RND is missing or too short (5000 bytes or fewer): make it with "
+       "kyn-list --convert\n"},
+      {"extraction on a short list",
+       {{"KYN-LIST.RND", short_list}},
+       {"--extract", "qrt"},
+       1,
+       "kyn-list: KYN-LIST.RND is missing or too short (5000 bytes or fewer): make it with "
+       "kyn-list --convert\n"},
+      {"convert without a text list", {}, {"--convert"}, 1, "kyn-list: no E-MAIL.KYN to convert\n"},
+      {"convert an empty text list",
+       {{"E-MAIL.KYN", ""}},
+       {"--convert"},
+       1,
+       "kyn-list: E-MAIL.KYN is empty\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    std::vector<std::string> before;
+    for (const auto& [name, bytes] : c.files) {
+      dir.write(name, bytes);
+      before.push_back(name);
+    }
+    const PipedRun result = run(dir.path(), c.arguments);
+    EXPECT_EQ(result.status, (ExitStatus{c.status, 0}));
+    EXPECT_EQ(result.stderr_bytes, c.stderr_bytes);
+    EXPECT_EQ(result.stdout_bytes, "");
+    EXPECT_EQ(names_in(dir.path()), before) << "nothing is made or removed";
+    for (const auto& [name, bytes] : c.files) EXPECT_EQ(dir.read(name), bytes) << name;
+  }
+}
+
+TEST(EndToEndBatch, a_command_in_a_terminal_leaves_its_modes_and_screen_alone) {
+  ScratchDir dir;
+  with_sample_list(dir);
+  PtySession session(kyn_list_program(), dir.path(), {}, {"--census"});
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+  EXPECT_EQ(mode_differences(session.modes_before_start(), session.current_modes()), "");
+  EXPECT_EQ(session.raw_output().find('\x1b'), std::string::npos) << "plain text only";
+  EXPECT_TRUE(session.screen_contains("88 departments, 300 employees")) << session.screen_dump();
+}
+
+}  // namespace
+}  // namespace kyn::e2e
