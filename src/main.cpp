@@ -28,6 +28,7 @@
 #include "core/ncurses_terminal.h"
 #include "core/replacement_file.h"
 #include "core/termination_signal.h"
+#include "core/utf8_locale.h"
 #include "departments/department_census.h"
 #include "departments/department_extraction.h"
 #include "departments/department_table.h"
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
       return kyn::answer_command_line(command_line);
   }
 
+  // Before curses starts: it reads keys and draws in the character type of
+  // the moment.
+  kyn::prefer_utf8_character_type();
   const kyn::Outcome outcome = kyn::run_in_terminal();
   if (!outcome.message.empty()) std::fprintf(stderr, "kyn-list: %s\n", outcome.message.c_str());
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);

@@ -5,17 +5,29 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "core/cp437.h"
+#include "core/key_decoder.h"
+#include "core/plain_glyph.h"
 #include "core/termination_signal.h"
+#include "core/utf8_locale.h"
+
+// Last of all: it defines a macro for every capability name (lines,
+// columns, tab, bell, ...), which must not meet a name in another header.
+#include <term.h>
 
 namespace kyn {
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 // PC colour numbers run blue before red; curses numbers run the other way.
 constexpr std::array<short, 8> kCursesColour = {
@@ -23,55 +35,114 @@ constexpr std::array<short, 8> kCursesColour = {
     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE,  // 4-7: yellow is the PC's brown
 };
 
-constexpr int kEscDelayMs = 25;
+constexpr wint_t kEscapeCharacter = 0x1B;
 
 enum class ColourMode { kNone, kEight, kSixteen };
 
-std::string extended(char scan_code) {
-  return std::string{'\0', scan_code};
+// curses key codes and the keys they are. The first code of a key is the
+// one its common sequences are taught as; the others are where other
+// keyboards put the same key (the keypad's corners, the VT220's Find and
+// Select above the arrows).
+struct CursesKey {
+  int code;
+  NamedKey key;
+};
+const CursesKey kCursesKeys[] = {
+    {KEY_UP, NamedKey::kUp},          {KEY_DOWN, NamedKey::kDown},
+    {KEY_LEFT, NamedKey::kLeft},      {KEY_RIGHT, NamedKey::kRight},
+    {KEY_HOME, NamedKey::kHome},      {KEY_A1, NamedKey::kHome},
+    {KEY_FIND, NamedKey::kHome},      {KEY_END, NamedKey::kEnd},
+    {KEY_C1, NamedKey::kEnd},         {KEY_SELECT, NamedKey::kEnd},
+    {KEY_PPAGE, NamedKey::kPageUp},   {KEY_A3, NamedKey::kPageUp},
+    {KEY_NPAGE, NamedKey::kPageDown}, {KEY_C3, NamedKey::kPageDown},
+    {KEY_IC, NamedKey::kInsert},      {KEY_DC, NamedKey::kDelete},
+    {KEY_ENTER, NamedKey::kEnter},    {KEY_BACKSPACE, NamedKey::kBackspace},
+    {KEY_BTAB, NamedKey::kBackTab},   {KEY_F(1), NamedKey::kF1},
+    {KEY_F(2), NamedKey::kF2},        {KEY_F(3), NamedKey::kF3},
+    {KEY_F(4), NamedKey::kF4},        {KEY_F(5), NamedKey::kF5},
+    {KEY_F(6), NamedKey::kF6},        {KEY_F(7), NamedKey::kF7},
+    {KEY_F(8), NamedKey::kF8},        {KEY_F(9), NamedKey::kF9},
+    {KEY_F(10), NamedKey::kF10},      {KEY_F(11), NamedKey::kF11},
+    {KEY_F(12), NamedKey::kF12},
+};
+
+NamedKey named_key(int code) {
+  for (const CursesKey& entry : kCursesKeys)
+    if (entry.code == code) return entry.key;
+  return NamedKey::kUnknown;
 }
 
-std::string key_from_curses_code(int code) {
-  switch (code) {
-    case KEY_UP:
-      return keys::kUp;
-    case KEY_DOWN:
-      return keys::kDown;
-    case KEY_PPAGE:
-      return keys::kPageUp;
-    case KEY_NPAGE:
-      return keys::kPageDown;
-    case KEY_HOME:
-    case KEY_A1:
-      return keys::kHome;
-    case KEY_END:
-    case KEY_C1:
-      return keys::kEnd;
-    case KEY_LEFT:
-      return keys::kLeft;
-    case KEY_RIGHT:
-      return keys::kRight;
-    case KEY_DC:
-      return keys::kDelete;
-    case KEY_ENTER:
-      return keys::kEnter;
-    case KEY_BACKSPACE:
-      return keys::kBackspace;
-    default:
-      break;
+int curses_code(NamedKey key) {
+  for (const CursesKey& entry : kCursesKeys)
+    if (entry.key == key) return entry.code;
+  return 0;
+}
+
+// Teaches curses the sequences terminals send for the extended keys that
+// the terminal description may not list: tmux with TERM=xterm sends
+// ESC [ 4 ~ for End, and a vt100 description knows no Page Down at all.
+void define_common_keys() {
+  for (const KeySequence& sequence : common_key_sequences())
+    define_key(std::string(sequence.bytes).c_str(), curses_code(sequence.key));
+}
+
+chtype line_drawing(LineSymbol symbol) {
+  // In the order of LineSymbol. Built at each call: curses fills in its
+  // line-drawing set only once the terminal has started.
+  // clang-format off
+  const chtype drawn[] = {
+      '#',                                                    // kNone
+      ACS_HLINE,    ACS_VLINE,                                // lines
+      ACS_ULCORNER, ACS_URCORNER, ACS_LLCORNER, ACS_LRCORNER, // corners
+      ACS_LTEE,     ACS_RTEE,     ACS_BTEE,     ACS_TTEE,     // tees: right, left, up, down
+      ACS_PLUS,     ACS_CKBOARD,  ACS_BLOCK,    ACS_DIAMOND,  // cross, shade, block, diamond
+      ACS_DEGREE,   ACS_PLMINUS,  ACS_BULLET,                 // signs
+      ACS_LARROW,   ACS_RARROW,   ACS_UARROW,   ACS_DARROW,   // arrows
+      ACS_LEQUAL,   ACS_GEQUAL,   ACS_PI,       ACS_STERLING, // maths, money
+  };
+  // clang-format on
+  static_assert(
+      sizeof drawn / sizeof drawn[0] == static_cast<std::size_t>(LineSymbol::kSterling) + 1,
+      "one curses symbol for each LineSymbol");
+  return drawn[static_cast<std::size_t>(symbol)];
+}
+
+// The terminal type as a message may show it: a control code in it could
+// itself act on the terminal the message goes to. Type names are ASCII.
+std::string printable(std::string name) {
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+  return '"' + name + '"';
+}
+
+// A terminal that cannot place the cursor would show one row of the screen
+// while keys act unseen, so such a type is refused before anything is
+// written. Reading the description changes neither the terminal nor its
+// modes.
+void refuse_unusable_terminal_type() {
+  const char* advice = "; run kyn-list in a full-screen terminal (TERM=xterm-256color, for one)";
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0')
+    throw UnusableTerminal(std::string("the terminal type is not set (TERM is empty)") + advice);
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    // Status 1 marks a printing terminal; 0 a type not in the database.
+    const char* reason =
+        status == 1 ? " cannot place the cursor" : " is not in the terminal database";
+    throw UnusableTerminal("the terminal type " + printable(term) + reason + advice);
   }
-  // F1-F10 have the PC scan codes 59-68.
-  for (int n = 1; n <= 10; ++n)
-    if (code == KEY_F(n)) return extended(static_cast<char>(58 + n));
-  return {};
+  const char* cursor_placement = tigetstr("cup");
+  const bool can_place_cursor =
+      cursor_placement != nullptr && cursor_placement != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!can_place_cursor)
+    throw UnusableTerminal("the terminal type " + printable(term) + " cannot place the cursor" +
+                           advice);
 }
 
-std::string key_from_character(wint_t ch) {
-  if (ch == '\r' || ch == '\n') return keys::kEnter;
-  if (ch == 127 || ch == 8) return keys::kBackspace;
-  if (ch < 128) return std::string(1, static_cast<char>(ch));
-  const auto byte = cp437::from_unicode(static_cast<char32_t>(ch));
-  return byte ? std::string(1, static_cast<char>(*byte)) : std::string{};
+bool input_ready() {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
 }
 
 bool input_hung_up() {
@@ -84,16 +155,31 @@ void throw_if_termination_noted() {
     throw TerminationRequested{signal_number};
 }
 
+milliseconds time_since(SteadyClock::time_point then) {
+  return std::chrono::duration_cast<milliseconds>(SteadyClock::now() - then);
+}
+
+milliseconds time_until(SteadyClock::time_point deadline) {
+  return std::max(std::chrono::ceil<milliseconds>(deadline - SteadyClock::now()), milliseconds{0});
+}
+
 }  // namespace
 
 struct NcursesTerminal::State {
   SCREEN* screen = nullptr;
   ColourMode colours = ColourMode::kNone;
+  // Without a UTF-8 character set, curses would drop every glyph outside
+  // ASCII and shift the rest of the row.
+  bool utf8 = character_type_is_utf8();
   ScreenBuffer shown;  // what the model held at the last present
   Cursor cursor{};
   bool repaint_all = true;
   bool too_small = false;
   int cursor_visibility = -1;
+
+  KeyDecoder decoder{escape_delay_from(std::getenv("ESCDELAY"))};
+  SteadyClock::time_point last_input = SteadyClock::now();
+  bool escape_just_read = false;
 
   bool large_enough() const {
     return LINES >= ScreenBuffer::kRows && COLS >= ScreenBuffer::kColumns;
@@ -144,11 +230,21 @@ struct NcursesTerminal::State {
         if (fg >= 8) attributes |= A_BOLD;
         break;
     }
-    wchar_t glyph[2] = {static_cast<wchar_t>(cp437::to_unicode(cell.character)), L'\0'};
-    cchar_t drawn;
-    setcchar(&drawn, glyph, attributes, pair, nullptr);
     // The bottom-right cell reports an error although it is written.
-    mvadd_wch(row - 1, column - 1, &drawn);
+    if (utf8) {
+      wchar_t glyph[2] = {static_cast<wchar_t>(cp437::to_unicode(cell.character)), L'\0'};
+      cchar_t drawn;
+      setcchar(&drawn, glyph, attributes, pair, nullptr);
+      mvadd_wch(row - 1, column - 1, &drawn);
+    } else {
+      mvaddch(row - 1, column - 1, plain_cell(cell.character) | attributes | COLOR_PAIR(pair));
+    }
+  }
+
+  static chtype plain_cell(std::uint8_t byte) {
+    const PlainGlyph plain = plain_glyph(byte);
+    if (plain.symbol != LineSymbol::kNone) return line_drawing(plain.symbol);
+    return static_cast<unsigned char>(plain.ascii);
   }
 
   void show_too_small() {
@@ -186,12 +282,58 @@ struct NcursesTerminal::State {
     move(cursor.row - 1, cursor.column - 1);
     refresh();
   }
+
+  // How long the next read may wait: until `deadline`, and no longer than
+  // an Esc or a sequence begun may wait for what follows it.
+  milliseconds next_wait(SteadyClock::time_point deadline) const {
+    const milliseconds until_deadline = time_until(deadline);
+    if (!decoder.holding()) return until_deadline;
+    const milliseconds held = time_since(last_input);
+    return std::clamp(decoder.escape_delay() - held, milliseconds{0}, until_deadline);
+  }
+
+  // Reads what comes within `wait` and hands it to the decoder; false when
+  // nothing came.
+  bool read_input(milliseconds wait) {
+    wtimeout(stdscr, static_cast<int>(wait.count()));
+    wint_t ch = 0;
+    const auto asked = SteadyClock::now();
+    const int result = wget_wch(stdscr, &ch);
+    throw_if_termination_noted();
+    escape_just_read = false;
+    if (result == ERR) {
+      // A closed terminal answers at once instead of waiting: only then is
+      // it worth asking whether the input has hung up.
+      const bool answered_early = SteadyClock::now() - asked < wait / 2;
+      if (answered_early && input_hung_up()) throw TerminationRequested{SIGHUP};
+      decoder.quiet_for(time_since(last_input));
+      return false;
+    }
+    last_input = SteadyClock::now();
+    if (result != KEY_CODE_YES) {
+      decoder.feed_character(static_cast<char32_t>(ch));
+      escape_just_read = ch == kEscapeCharacter;
+    } else if (ch == KEY_RESIZE) {
+      repaint_all = true;
+      draw(shown);
+    } else {
+      decoder.feed_key(named_key(static_cast<int>(ch)));
+    }
+    return true;
+  }
+
+  // curses hands an Esc over either once it has waited the escape delay
+  // for more, or with what followed it already read. So when nothing
+  // follows at once, the Esc stood alone and need not wait a second time.
+  void settle_escape() {
+    if (!read_input(milliseconds{0})) decoder.quiet_for(decoder.escape_delay());
+  }
 };
 
 NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw NotATerminal("standard input and output must be a terminal");
-  set_escdelay(kEscDelayMs);
+  refuse_unusable_terminal_type();
   state_->screen = newterm(nullptr, stdout, stdin);
   if (!state_->screen) {
     const char* term = std::getenv("TERM");
@@ -199,11 +341,15 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
                              "'");
   }
   set_term(state_->screen);
+  // curses waits this long after an Esc for the rest of a key's sequence:
+  // long enough for a slow link, short enough that Esc alone feels prompt.
+  set_escdelay(static_cast<int>(state_->decoder.escape_delay().count()));
   cbreak();  // keys one at a time, Ctrl-C still a signal
   noecho();
   nonl();  // Enter arrives as a carriage return
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
+  define_common_keys();
   // Without this, curses flushes its output to look for typed keys at every
   // changed line, and one screen update becomes many small writes.
   typeahead(-1);
@@ -233,33 +379,32 @@ void NcursesTerminal::present(const ScreenBuffer& screen, Cursor cursor) {
   state_->draw(screen);
 }
 
-std::string NcursesTerminal::poll_key(std::chrono::milliseconds wait) {
+std::string NcursesTerminal::poll_key(milliseconds wait) {
   throw_if_termination_noted();
-  wtimeout(stdscr, static_cast<int>(wait.count()));
-  wint_t ch = 0;
-  const auto asked = std::chrono::steady_clock::now();
-  const int result = wget_wch(stdscr, &ch);
-  throw_if_termination_noted();
-  if (result == ERR) {
-    // A closed terminal answers at once instead of waiting: only then is it
-    // worth asking whether the input has hung up.
-    const bool answered_early = std::chrono::steady_clock::now() - asked < wait / 2;
-    if (answered_early && input_hung_up()) throw TerminationRequested{SIGHUP};
-    return {};
-  }
-  if (result == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      state_->repaint_all = true;
-      state_->draw(state_->shown);
-      return {};
+  const auto deadline = SteadyClock::now() + wait;
+  for (;;) {
+    if (std::string key = state_->decoder.take_key(); !key.empty()) return key;
+    if (state_->escape_just_read) {
+      state_->settle_escape();
+      continue;
     }
-    return key_from_curses_code(static_cast<int>(ch));
+    state_->read_input(state_->next_wait(deadline));
+    // Input that makes no key (a long unknown sequence) must not hold the
+    // caller past its wait either.
+    if (SteadyClock::now() >= deadline) return state_->decoder.take_key();
   }
-  return key_from_character(ch);
+}
+
+bool NcursesTerminal::key_waiting() {
+  if (state_->decoder.has_key()) return true;
+  // curses takes typed bytes from the terminal one at a time, so the rest
+  // of what was typed ahead still waits there.
+  return input_ready();
 }
 
 void NcursesTerminal::flush_input() {
   flushinp();
+  state_->decoder.drop_typed_ahead();
 }
 
 void NcursesTerminal::beep() {
