@@ -409,6 +409,29 @@ TEST_F(DepartmentCensusTest, UpdateQuestionCountsAgainOnlyForY) {
   }
 }
 
+TEST_F(DepartmentCensusTest, GarbageCensusFileIsShownAndReportedAsItStands) {
+  // Bytes 0 and 255 and counts that are no numbers, and a cut-off last
+  // record: the view and the report show what is there.
+  std::string garbage;
+  for (int i = 0; i < 1000; ++i)
+    garbage += static_cast<char>(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : 'x');
+  write_list(small_list());
+  write_file(kCensus, garbage);
+  CensusRun run;
+  run.run(typed("n"), {keys::kEnd, keys::kPageUp, keys::kDown});
+  ASSERT_TRUE(run.at_esc);
+  EXPECT_EQ(read_file(kCensus), garbage) << "only viewed";
+  std::string expected_report;
+  for (std::size_t r = 0; r < garbage.size() / 80; ++r) {
+    const std::string record = garbage.substr(r * 80, 80);
+    std::string count = record.substr(60);
+    count.erase(count.find_last_not_of(' ') + 1);
+    expected_report += record.substr(0, 60) + count + "\r\n";
+  }
+  EXPECT_EQ(read_file(kReport), expected_report);
+  EXPECT_EQ(screen_row(*run.at_esc, 1), garbage.substr(0, 80));
+}
+
 TEST_F(DepartmentCensusTest, ShortCensusFileIsCountedAfreshWithoutAsking) {
   // Records the count would otherwise add to (qrt) and leave behind.
   const std::string into = census_record("qrt - Quality Unit", " 40") +
