@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ascii_case.h"
+#include "core/record_initial.h"
 #include "core/record_scan.h"
 
 namespace kyn {
@@ -32,17 +33,18 @@ std::optional<std::uint8_t> jump_letter(std::string_view key) {
 
 std::int32_t find_jump_record(const RecordFile& list, std::int32_t bottom_record,
                               std::uint8_t letter) {
-  auto begins_with_letter = [letter](std::string_view record) {
-    return static_cast<std::uint8_t>(record.front()) == letter;
+  auto begins_with_letter = [letter](std::string_view records) {
+    return first_record_beginning_with(records, static_cast<char>(letter));
   };
   const std::int32_t record_count = list.record_count();
   RecordScan scan(list);
   // The scan starts at the bottom record itself, so a bottom row that
   // already begins with the letter keeps the page. The second pass from
   // record 1 need only reach the records before it.
-  const std::int32_t found = scan.find_first(bottom_record, record_count, begins_with_letter);
+  const std::int32_t found =
+      scan.find_first_in_runs(bottom_record, record_count, begins_with_letter);
   if (found != 0) return found;
-  return scan.find_first(1, std::min(bottom_record - 1, record_count), begins_with_letter);
+  return scan.find_first_in_runs(1, std::min(bottom_record - 1, record_count), begins_with_letter);
 }
 
 void draw_going_to(Console& console, std::uint8_t letter) {

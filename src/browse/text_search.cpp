@@ -1,10 +1,10 @@
 #include "browse/text_search.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/colors.h"
 #include "core/record_scan.h"
+#include "core/record_text_finder.h"
 #include "widgets/cell_snapshot.h"
 #include "widgets/shadowed_box.h"
 
@@ -90,15 +90,13 @@ void TextSearch::run(SearchMode mode) {
 // no text to look for, a repeated search fails as a search for a text that
 // no line holds.
 std::int32_t TextSearch::find_text(std::string_view text) const {
-  auto holds_text = [text](std::string_view record) {
-    std::array<char, RecordFile::kRecordLength> folded;
-    std::transform(record.begin(), record.end(), folded.begin(), to_ascii_lower);
-    return std::string_view(folded.data(), record.size()).find(text) != std::string_view::npos;
-  };
+  const RecordTextFinder finder(text);
+  auto holds_text = [&finder](std::string_view records) { return finder.first_record(records); };
   const std::int32_t record_count = list_.record_count();
   RecordScan scan(list_);
-  std::int32_t found = scan.find_first(bottom_record_ + 1, record_count, holds_text);
-  if (found == 0) found = scan.find_first(1, std::min(bottom_record_, record_count), holds_text);
+  std::int32_t found = scan.find_first_in_runs(bottom_record_ + 1, record_count, holds_text);
+  if (found == 0)
+    found = scan.find_first_in_runs(1, std::min(bottom_record_, record_count), holds_text);
   return found;
 }
 

@@ -30,6 +30,8 @@ class RecordFile {
   void open(std::string_view name);
   void close();
   bool is_open() const { return fd_ >= 0; }
+  // For mapping the file while it is open; -1 when it is not.
+  int descriptor() const { return fd_; }
   const std::filesystem::path& path() const { return path_; }
 
   std::int64_t length_in_bytes() const { return length_; }

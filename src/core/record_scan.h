@@ -2,17 +2,22 @@
 // the letter jump, the department extraction and census). Records are read
 // in large blocks, so a pass over a
 // long list costs a few hundred reads instead of one per record and
-// allocates nothing per record.
+// allocates nothing per record. The searches that look at many records in
+// one go see them where they lie in a mapping of the file instead, on a
+// few threads for a long list.
 // Record numbers count from 1.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "core/parallel_find.h"
 #include "core/record_file.h"
+#include "core/record_map.h"
 
 namespace kyn {
 
@@ -37,6 +42,35 @@ class RecordScan {
         }
       }
       if (records < static_cast<std::size_t>(kBlockRecords)) break;  // end of the file
+    }
+    return 0;
+  }
+
+  // The same, for a finder that looks at a run of whole records at once:
+  // find_in(records) gives the index (from 0) of the first record of the
+  // run it finds, or std::string_view::npos. The run is the whole range
+  // from the file's mapping, made once for the scan and searched by a few
+  // threads at once (so find_in must allow that); where the file cannot
+  // be mapped, or was cut short under the mapping, runs are blocks read
+  // from the file as it is now.
+  template <typename FindIn>
+  std::int32_t find_first_in_runs(std::int32_t first, std::int32_t last, FindIn&& find_in) {
+    first = std::max(first, 1);
+    if (use_map()) {
+      const std::size_t index =
+          find_first_in_parallel(map_->records(first, last),
+                                 [&find_in](std::string_view records) { return find_in(records); });
+      if (!map_->lost_bytes())
+        return index == std::string_view::npos ? 0 : first + static_cast<std::int32_t>(index);
+      map_failed_ = true;
+      map_.reset();
+    }
+    constexpr std::size_t kLength = RecordFile::kRecordLength;
+    for (std::int32_t block_first = first; block_first <= last; block_first += kBlockRecords) {
+      const std::string_view block = read_block(block_first, last);
+      const std::size_t index = find_in(block);
+      if (index != std::string_view::npos) return block_first + static_cast<std::int32_t>(index);
+      if (block.size() < kBlockRecords * kLength) break;  // end of the file
     }
     return 0;
   }
@@ -76,9 +110,13 @@ class RecordScan {
   // Whole records from `first` on, at most kBlockRecords and none past
   // `last`; fewer at the end of the file.
   std::string_view read_block(std::int32_t first, std::int32_t last);
+  // Maps the file on first use; false when it cannot be mapped.
+  bool use_map();
 
   const RecordFile& file_;
-  std::vector<char> block_;
+  std::vector<char> block_;  // allocated on the first block read
+  std::unique_ptr<RecordMap> map_;
+  bool map_failed_ = false;
 };
 
 }  // namespace kyn

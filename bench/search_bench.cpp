@@ -1,0 +1,240 @@
+// The browser's text search against grep on the same list, on a list of
+// 1,000,000 lines (500,000 people in 2,000 departments) and one of 32,000
+// lines (16,000 people in 104 departments). Each search is the real
+// TextSearch, repeated (Enter) from the first page on a console whose
+// terminal shows nothing, against
+//   grep -i -n -m1 -F TEXT E-MAIL.KYN > /dev/null      (LC_ALL=C)
+// on the list as text:
+//   - texts no line holds: the whole list is read, twice its text's bytes
+//     for the search; "nobody#" ends in a byte that is not a letter, which
+//     lets grep skip fastest, and a surname is what a user would type;
+//   - the list's last address typed in capitals: found at the far end.
+// The letter jump that finds nothing is timed against grep -n -m1 '^['.
+// Rounds run A B A B; the medians and their ratio are printed.
+//
+//   kyn_search_bench [rounds]
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browse/letter_jump.h"
+#include "browse/text_search.h"
+#include "core/ascii_case.h"
+#include "core/console.h"
+#include "core/list_file.h"
+#include "core/terminal.h"
+#include "department_list.h"
+
+extern char** environ;
+
+namespace kyn::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kDefaultRounds = 11;
+constexpr std::int32_t kFirstPage = 23;
+
+class NoTerminal final : public Terminal {
+ public:
+  void present(const ScreenBuffer&, Cursor) override {}
+  std::string poll_key(std::chrono::milliseconds) override { return keys::kEsc; }
+  void flush_input() override {}
+  void beep() override {}
+};
+
+// Stands still and does not sleep: the pause after a failed search costs
+// nothing here.
+class StillClock final : public Clock {
+ public:
+  WallTime now() override { return {}; }
+  void sleep_for(std::chrono::microseconds) override {}
+};
+
+// A fresh directory under the system's temporary one, entered, and
+// removed again with everything in it.
+class BenchDir {
+ public:
+  BenchDir() {
+    std::string name = (fs::temp_directory_path() / "kyn-search-bench-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make " + name);
+    path_ = name;
+    previous_ = fs::current_path();
+    fs::current_path(path_);
+  }
+  ~BenchDir() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+  }
+
+ private:
+  fs::path path_;
+  fs::path previous_;
+};
+
+// Runs `arguments` in the C locale with standard output going to `output`;
+// returns the exit status. The list is code page 437: in the C locale grep
+// takes every byte as text, as it would for a user in a DOS code page.
+int run(const std::vector<std::string>& arguments, const char* output) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = {"LC_ALL=C"};
+  for (char** variable = environ; *variable != nullptr; ++variable)
+    if (std::string_view(*variable).substr(0, 7) != "LC_ALL=") environment.push_back(*variable);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) throw std::runtime_error("cannot start " + arguments[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double seconds_of(const std::function<void()>& work) {
+  const auto start = SteadyClock::now();
+  work();
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The line number grep -n printed first, or 0 when it found nothing.
+std::int32_t grep_line(const std::vector<std::string>& command) {
+  if (run(command, "grep.out") != 0) return 0;
+  std::ifstream out("grep.out");
+  std::int32_t line = 0;
+  out >> line;
+  return line;
+}
+
+// The list's last line with an address, as the user would type it.
+std::string last_address_in_capitals(std::int32_t lines, std::int32_t departments) {
+  for (std::int32_t n = lines; n >= 1; --n) {
+    const std::string line = department_list_line(n, departments);
+    if (line.find('@') != std::string::npos)
+      return ascii_upper(line.substr(line.find_first_not_of(' ')));
+  }
+  throw std::runtime_error("the list holds no address");
+}
+
+// One comparison: our work and grep's, A B A B, after one run of each to
+// fill the page cache and to check that both find the same line.
+struct Comparison {
+  std::string name;
+  std::function<std::int32_t()> ours;  // the record found, 0 for none
+  std::vector<std::string> grep;
+};
+
+bool compare(const Comparison& c, int rounds) {
+  const std::int32_t found = c.ours();
+  const std::int32_t grep_found = grep_line(c.grep);
+  if (found != grep_found) {
+    std::printf("  %s: we found record %d, grep line %d\n", c.name.c_str(), found, grep_found);
+    return false;
+  }
+  std::vector<double> ours, theirs;
+  for (int round = 0; round < rounds; ++round) {
+    ours.push_back(seconds_of([&] { c.ours(); }));
+    theirs.push_back(seconds_of([&] { run(c.grep, "/dev/null"); }));
+  }
+  const double a = median(ours);
+  const double b = median(theirs);
+  std::printf("  %-44s found %7d  ours %7.2f ms  grep %7.2f ms  ratio %.2f\n", c.name.c_str(),
+              found, a * 1e3, b * 1e3, a / b);
+  return true;
+}
+
+bool bench_list(std::int32_t lines, std::int32_t departments, int rounds) {
+  BenchDir dir;
+  make_department_list(kTextListName, kListFileName, lines, departments);
+  // Written out before timing, so that writing back the fresh pages does
+  // not run beside the first rounds.
+  ::sync();
+  std::printf("list: %d lines, %d departments; %s %jd bytes, %s %jd bytes\n", lines, departments,
+              kListFileName, static_cast<std::intmax_t>(fs::file_size(kListFileName)),
+              kTextListName, static_cast<std::intmax_t>(fs::file_size(kTextListName)));
+
+  NoTerminal terminal;
+  StillClock clock;
+  Console console(terminal, clock);
+  ListFile list;
+  list.open();
+  std::string record_buffer;
+  SearchText search_text;
+  // A repeated search from the first page: the record found, 0 for none.
+  auto search = [&](const std::string& text) {
+    return [&, text]() -> std::int32_t {
+      search_text = text;
+      std::int32_t bottom_record = kFirstPage;
+      TextSearch(console, list, record_buffer, search_text, bottom_record, 1.0)
+          .run(SearchMode::kRepeat);
+      return bottom_record == kFirstPage ? 0 : bottom_record;
+    };
+  };
+  auto grep = [](const std::string& text) {
+    return std::vector<std::string>{"grep", "-i", "-n", "-m1", "-F", text, kTextListName};
+  };
+  const std::string address = last_address_in_capitals(lines, departments);
+  const std::vector<Comparison> comparisons = {
+      {"\"nobody#\" (nowhere)", search("nobody#"), grep("nobody#")},
+      {"\"Johansson\" (nowhere)", search("Johansson"), grep("Johansson")},
+      {"\"" + address + "\"", search(address), grep(address)},
+      {"letter jump to \"[\" (nowhere)",
+       [&] { return find_jump_record(list, kFirstPage, '['); },
+       {"grep", "-n", "-m1", "^\\[", kTextListName}},
+  };
+  bool agreed = true;
+  for (const Comparison& c : comparisons) agreed = compare(c, rounds) && agreed;
+  return agreed;
+}
+
+int bench(int rounds) {
+  std::printf("rounds: %d, A B A B, medians; ratio = ours / grep, at most 0.5 is the aim\n",
+              rounds);
+  const bool big = bench_list(1'000'000, 2'000, rounds);
+  const bool small = bench_list(32'000, 104, rounds);
+  if (big && small) return 0;
+  std::printf("the search and grep disagree\n");
+  return 1;
+}
+
+}  // namespace
+}  // namespace kyn::bench
+
+int main(int argc, char** argv) {
+  try {
+    const int rounds = argc > 1 ? std::max(7, std::atoi(argv[1])) : kyn::bench::kDefaultRounds;
+    return kyn::bench::bench(rounds);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kyn_search_bench: %s\n", error.what());
+    return 1;
+  }
+}
