@@ -26,8 +26,9 @@ constexpr std::string_view kSuffix = ".tmp";
 
 // ".NAME.PID.ATTEMPT.tmp": hidden, and telling which process made it.
 fs::path temporary_name(const fs::path& path, int attempt) {
-  const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(attempt) + std::string(kSuffix);
+  std::string name(1, '.');
+  name.append(path.filename().string()).append(".").append(std::to_string(::getpid()));
+  name.append(".").append(std::to_string(attempt)).append(kSuffix);
   return path.parent_path() / name;
 }
 
