@@ -10,6 +10,7 @@
 #include "browse/text_search.h"
 #include "core/colors.h"
 #include "core/list_file.h"
+#include "widgets/page_keys.h"
 #include "widgets/popup_window.h"
 #include "widgets/record_counter.h"
 #include "widgets/title_line.h"
@@ -17,7 +18,6 @@
 namespace kyn {
 namespace {
 
-constexpr int kPageRows = 23;  // records on rows 1-23; row 23 is the bottom row
 constexpr int kStatusRow = 24;
 constexpr int kTitleRow = 25;
 constexpr int kListForeground = kBrightWhite;
@@ -88,20 +88,9 @@ class BrowserRun {
   }
 
   void act_on_extended_key(const std::string& key) {
-    if (key == keys::kDown) {
-      if (exists(bottom_record_ + 1)) ++bottom_record_;
-    } else if (key == keys::kUp) {
-      move_to(bottom_record_ - 1);
-    } else if (key == keys::kPageDown) {
-      if (exists(bottom_record_ + kPageRows)) {
-        bottom_record_ += kPageRows;
-      } else if (exists(bottom_record_ + 1)) {
-        ++bottom_record_;
-      }
-    } else if (key == keys::kPageUp) {
-      move_to(bottom_record_ - kPageRows);
-    } else if (key == keys::kHome) {
-      move_to(kPageRows);
+    const auto exists = [this](std::int64_t record) { return record <= record_count_; };
+    if (const auto moved = moved_by_page_key(key, bottom_record_, exists)) {
+      bottom_record_ = *moved;
     } else if (key == keys::kEnd) {
       move_to(record_count_);
     } else if (key == keys::kF1) {
@@ -112,9 +101,8 @@ class BrowserRun {
     }
   }
 
-  bool exists(std::int64_t record) const { return record <= record_count_; }
   // The page never starts before record 1.
-  void move_to(std::int32_t record) { bottom_record_ = std::max(record, kPageRows); }
+  void move_to(std::int32_t record) { bottom_record_ = std::max(record, kPageRecords); }
 
   void search(SearchMode mode) {
     TextSearch(console_, list_, record_buffer_, search_text_, bottom_record_, speed_).run(mode);
@@ -166,7 +154,7 @@ class BrowserRun {
     console_.set_color(kListForeground);
   }
 
-  std::int32_t first_record() const { return bottom_record_ - (kPageRows - 1); }
+  std::int32_t first_record() const { return bottom_record_ - (kPageRecords - 1); }
   void set_list_colors() { console_.set_color(kListForeground, kListBackground); }
 
   Console& console_;
@@ -175,7 +163,7 @@ class BrowserRun {
   std::string record_buffer_;
   SearchText search_text_;
   bool search_used_ = false;
-  std::int32_t bottom_record_ = kPageRows;
+  std::int32_t bottom_record_ = kPageRecords;
   std::int32_t record_count_ = 0;
   RecordCounter counter_;
 };

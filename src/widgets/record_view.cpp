@@ -5,14 +5,9 @@
 
 #include "core/colors.h"
 #include "core/terminal.h"
+#include "widgets/page_keys.h"
 
 namespace kyn {
-namespace {
-
-constexpr std::int32_t kPageRows = 23;
-
-}  // namespace
-
 RecordView::RecordView(Console& console, RecordFile& file)
     : console_(console), file_(file), record_count_(file.record_count()) {}
 
@@ -22,7 +17,7 @@ void RecordView::draw_first_page() {
   bottom_record_ = 0;
   console_.set_color(kBrightWhite, kBlue);
   console_.locate(1, 1);
-  while (bottom_record_ < kPageRows) {
+  while (bottom_record_ < kPageRecords) {
     if (file_.at_end()) {
       file_.read_record(1);
       return;
@@ -42,20 +37,9 @@ void RecordView::run() {
 }
 
 void RecordView::act_on_key(const std::string& key) {
-  if (key == keys::kDown) {
-    if (exists(bottom_record_ + 1)) ++bottom_record_;
-  } else if (key == keys::kUp) {
-    bottom_record_ = std::max(bottom_record_ - 1, kPageRows);
-  } else if (key == keys::kPageDown) {
-    if (exists(bottom_record_ + kPageRows)) {
-      bottom_record_ += kPageRows;
-    } else if (exists(bottom_record_ + 1)) {
-      ++bottom_record_;
-    }
-  } else if (key == keys::kPageUp) {
-    bottom_record_ = std::max(bottom_record_ - kPageRows, kPageRows);
-  } else if (key == keys::kHome) {
-    bottom_record_ = kPageRows;
+  const auto exists = [this](std::int32_t record) { return this->exists(record); };
+  if (const auto moved = moved_by_page_key(key, bottom_record_, exists)) {
+    bottom_record_ = *moved;
   } else if (key == keys::kEnd) {
     bottom_record_ = record_count_;
   }
@@ -71,10 +55,11 @@ bool RecordView::exists(std::int32_t record) {
 // ahead are dropped after each row, so a held-down key moves the page only
 // as fast as it can be drawn.
 void RecordView::redraw() {
-  if (bottom_record_ - (kPageRows - 1) < 1) return;
+  if (bottom_record_ - (kPageRecords - 1) < 1) return;
   console_.locate(1, 1);
   console_.set_color(kBrightWhite, kBlue);
-  for (std::int32_t record = bottom_record_ - (kPageRows - 1); record <= bottom_record_; ++record) {
+  for (std::int32_t record = bottom_record_ - (kPageRecords - 1); record <= bottom_record_;
+       ++record) {
     console_.put_line(file_.read_record(record));
     console_.flush_keys();
   }
