@@ -1,5 +1,5 @@
-// The program's entry: start-up, then the main loop between the menu and
-// the three functions. The one file that knows every subsystem.
+// The program's entry: the command line, the terminal, and the program's
+// end, however it comes.
 //
 // The program ends in three ways, all through here so that every screen
 // closes its files and the terminal is restored before anything is printed:
@@ -13,54 +13,21 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "batch_commands.h"
-#include "browse/list_browser.h"
 #include "command_line.h"
 #include "core/clock.h"
-#include "core/colors.h"
 #include "core/console.h"
-#include "core/list_file.h"
 #include "core/ncurses_terminal.h"
-#include "core/replacement_file.h"
 #include "core/termination_signal.h"
 #include "core/utf8_locale.h"
-#include "departments/department_census.h"
-#include "departments/department_extraction.h"
-#include "departments/department_table.h"
-#include "menu/main_menu.h"
+#include "program_loop.h"
 
 namespace kyn {
 namespace {
-
-[[noreturn]] void run_program(Console& console) {
-  remove_abandoned_replacements();
-  console.clear_screen();
-  DepartmentTable departments;
-  fill_department_table(departments.match, departments.dept);
-  console.set_color(kLightGrey);
-
-  std::optional<ListFile> list_left_open{std::in_place};
-  prepare_list_file(console, *list_left_open);
-  const double speed = console.measure_speed();
-
-  std::string choice;
-  for (;;) {
-    show_main_menu(console, speed, choice);
-    list_left_open.reset();  // no file stays open into the next function
-    if (choice == "1") {
-      ListBrowser(console).run(speed);
-    } else if (choice == "3") {
-      run_department_census(console);
-    } else {
-      run_department_extraction(console, departments);
-    }
-  }
-}
 
 struct Outcome {
   int status = 0;
