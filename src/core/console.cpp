@@ -17,6 +17,7 @@ constexpr std::chrono::milliseconds kIdlePoll{2};
 constexpr std::chrono::milliseconds kRestingPoll{20};
 constexpr int kPollsBeforeResting = 50;  // about a tenth of a second
 constexpr std::chrono::milliseconds kLinePoll{50};
+constexpr double kTicksPerSecondHere = Console::kTicksPerSecond;
 
 // Microseconds on a line that does not restart at midnight, for pacing.
 std::int64_t monotonic_micros(const WallTime& t) {
@@ -46,6 +47,20 @@ std::uint64_t splitmix64(std::uint64_t& state) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   return z ^ (z >> 31);
+}
+
+// Steps for a trial a quarter longer than one tick, from `steps` that took
+// `micros` on the clock's fine resolution.
+std::uint64_t steps_for_a_tick(std::uint64_t steps, std::int64_t micros) {
+  const double per_tick =
+      static_cast<double>(steps) * (1e6 / kTicksPerSecondHere) / static_cast<double>(micros);
+  return static_cast<std::uint64_t>(per_tick * 1.25);
+}
+
+// The clock's time in whole ticks, as clock_seconds() gives it.
+double tick_seconds(const WallTime& t) {
+  const double micros = static_cast<double>(t.since_midnight.count());
+  return std::floor(micros * kTicksPerSecondHere / 1e6) / kTicksPerSecondHere;
 }
 
 }  // namespace
@@ -272,43 +287,50 @@ double Console::random_next() {
   return static_cast<double>(splitmix64(random_state_) >> 11) * 0x1.0p-53;
 }
 
-// A first trial count from a short run timed on the clock's own fine
-// resolution: a quarter more than the steps of one tick, so that one trial
-// of about a tick, or two, settles the measurement. Never below 10000.
+// A first trial count from a run timed on the clock's fine resolution: the
+// run grows until it takes a millisecond, long enough that a moment of
+// other work on the machine does not make it look fast, and then sizes a
+// trial a little over a tick, so that one trial, or two, settles the
+// measurement. Never below 10000.
 std::uint64_t Console::first_trial_count() {
-  constexpr std::uint64_t kProbeSteps = 10000;
   constexpr std::uint64_t kFewest = 10000;
-  const std::int64_t before = monotonic_micros(clock_.now());
-  run_counting_steps(kProbeSteps);
-  const std::int64_t micros = monotonic_micros(clock_.now()) - before;
-  if (micros <= 0) return kFewest;
-  const double steps_per_tick =
-      static_cast<double>(kProbeSteps) * (1e6 / kTicksPerSecond) / static_cast<double>(micros);
-  return std::max(kFewest, static_cast<std::uint64_t>(steps_per_tick * 1.25));
+  constexpr std::uint64_t kMostProbeSteps = std::uint64_t{1} << 32;
+  constexpr std::int64_t kProbeMicros = 1000;
+  for (std::uint64_t probe = 10000; probe <= kMostProbeSteps; probe *= 4) {
+    const std::int64_t before = monotonic_micros(clock_.now());
+    run_counting_steps(probe);
+    const std::int64_t micros = monotonic_micros(clock_.now()) - before;
+    if (micros >= kProbeMicros) return std::max(kFewest, steps_for_a_tick(probe, micros));
+  }
+  return kFewest;
 }
 
 // Counting steps per millisecond. Each trial starts on a fresh clock tick
 // and runs until at least one tick (about 55 ms) has passed; a trial too
-// short doubles the count for the next.
+// short is followed by one sized from its own time on the fine clock, at
+// least twice as long.
 double Console::measure_speed() {
   present();
   // A measurement must not span midnight.
   while (clock_seconds() > 86395.0) clock_.sleep_for(std::chrono::milliseconds(10));
   std::uint64_t trial_count = first_trial_count();
   for (;;) {
-    double start = 0;
-    for (;;) {
-      const double t1 = clock_seconds();
-      const double t2 = clock_seconds();
-      if (t1 != t2) {
-        start = t2;
-        break;
-      }
+    // Each reading is held against the one just before it, so the first
+    // reading of a new tick starts the trial: a tick that began between
+    // two pairs of readings would otherwise go unseen and cost a whole
+    // tick more of waiting.
+    WallTime start = clock_.now();
+    for (WallTime before = start; tick_seconds(before) == tick_seconds(start);) {
+      before = start;
+      start = clock_.now();
     }
     run_counting_steps(trial_count);
-    const double elapsed = clock_seconds() - start;
+    const WallTime end = clock_.now();
+    const double elapsed = tick_seconds(end) - tick_seconds(start);
     if (elapsed >= 0.05) return static_cast<double>(trial_count) / (elapsed * 1000.0);
-    trial_count *= 2;
+    const std::int64_t fine_micros = monotonic_micros(end) - monotonic_micros(start);
+    const std::uint64_t resized = fine_micros > 0 ? steps_for_a_tick(trial_count, fine_micros) : 0;
+    trial_count = std::max(trial_count * 2, resized);
   }
 }
 

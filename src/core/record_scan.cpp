@@ -1,6 +1,9 @@
 #include "core/record_scan.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include "core/file_error.h"
 
 namespace kyn {
 
@@ -24,6 +27,11 @@ bool RecordScan::use_map() {
     }
   }
   return map_ != nullptr;
+}
+
+void RecordScan::throw_cut_short() const {
+  throw_file_error(EIO, "cannot read (another program cut it short while it was read)",
+                   file_.path());
 }
 
 }  // namespace kyn

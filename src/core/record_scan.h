@@ -77,10 +77,31 @@ class RecordScan {
 
   // Calls visit(n, record, previous) for every record n from `first` to
   // the end of the file, in order; `previous` is record n - 1, or an
-  // empty view for record 1. Both views last only for the call.
+  // empty view for record 1. Both views last only for the call. The records
+  // are seen where they lie in the file's mapping where it can be mapped;
+  // a file cut short by another program while it is read is a file error,
+  // since the records visited may already have been acted on.
   template <typename Visit>
   void for_each_with_previous(std::int32_t first, Visit&& visit) {
     constexpr std::size_t kLength = RecordFile::kRecordLength;
+    first = std::max(first, 1);
+    if (use_map()) {
+      const std::string_view records = map_->records(first > 1 ? first - 1 : 1, kLastRecord);
+      std::size_t at = 0;
+      std::string_view previous;
+      if (first > 1) {
+        if (records.size() < 2 * kLength) return;  // record `first` is not there
+        previous = records.substr(0, kLength);
+        at = kLength;
+      }
+      for (std::int32_t n = first; at + kLength <= records.size(); ++n, at += kLength) {
+        const std::string_view record = records.substr(at, kLength);
+        visit(n, record, previous);
+        previous = record;
+      }
+      if (map_->lost_bytes()) throw_cut_short();
+      return;
+    }
     std::array<char, kLength> previous_record{};
     std::string_view previous;
     if (first > 1) {
@@ -112,6 +133,7 @@ class RecordScan {
   std::string_view read_block(std::int32_t first, std::int32_t last);
   // Maps the file on first use; false when it cannot be mapped.
   bool use_map();
+  [[noreturn]] void throw_cut_short() const;
 
   const RecordFile& file_;
   std::vector<char> block_;  // allocated on the first block read

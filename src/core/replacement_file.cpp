@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kPendingBytes = 256 * 1024;
+constexpr std::int64_t kWriteOutBytes = 8 * 1024 * 1024;
 
 constexpr std::string_view kSuffix = ".tmp";
 
@@ -90,7 +91,20 @@ void ReplacementFile::flush() {
     }
     done += static_cast<std::size_t>(put);
   }
+  written_ += static_cast<std::int64_t>(pending_.size());
   pending_.clear();
+  if (written_ - written_out_ >= kWriteOutBytes) start_writing_out();
+}
+
+// A long file is sent on its way to the disk while the rest is still being
+// made, so that the flush before the rename has little left to wait for.
+void ReplacementFile::start_writing_out() {
+#if defined(__linux__)
+  // Only a hint: where the system will not, the flush before the rename
+  // does all of it.
+  ::sync_file_range(fd_, written_out_, written_ - written_out_, SYNC_FILE_RANGE_WRITE);
+#endif
+  written_out_ = written_;
 }
 
 void ReplacementFile::commit() {

@@ -6,6 +6,7 @@
 // Every file error throws std::system_error naming the file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,12 +30,15 @@ class ReplacementFile {
 
  private:
   void flush();
+  void start_writing_out();
   void discard() noexcept;
 
   std::filesystem::path path_;
   std::filesystem::path temporary_path_;
   int fd_ = -1;
   std::string pending_;
+  std::int64_t written_ = 0;      // bytes handed to the system so far
+  std::int64_t written_out_ = 0;  // of those, bytes whose way to the disk has begun
 };
 
 // Removes from the working directory the temporary files that a run of the
