@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -96,26 +98,30 @@ class LineRecorder {
   }
 
   // Takes the next bytes of the text; false once the end of text is seen.
+  // The bytes between line ends are taken a run at a time: the next CR, LF
+  // and Ctrl-Z of the chunk are each looked for once, with memchr, and
+  // looked for again only once passed.
   bool take(std::string_view bytes) {
-    for (const char byte : bytes) {
+    NextByte cr(bytes, '\r');
+    NextByte lf(bytes, '\n');
+    NextByte end_of_text(bytes, kEndOfText);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
       if (after_cr_) {
         after_cr_ = false;
-        if (byte == '\n') continue;  // the LF of a CR LF pair
+        if (bytes[at] == '\n') {  // the LF of a CR LF pair
+          ++at;
+          continue;
+        }
       }
-      switch (byte) {
-        case kEndOfText:
-          return false;
-        case '\r':
-          end_line();
-          after_cr_ = true;
-          break;
-        case '\n':
-          end_line();
-          break;
-        default:
-          if (line_.size() < RecordFile::kRecordLength) line_.push_back(byte);
-          line_open_ = true;
-      }
+      const std::size_t stop =
+          std::min({cr.at_or_after(at), lf.at_or_after(at), end_of_text.at_or_after(at)});
+      add_to_line(bytes.substr(at, stop - at));
+      if (stop == bytes.size()) break;
+      if (bytes[stop] == kEndOfText) return false;
+      end_line();
+      after_cr_ = bytes[stop] == '\r';
+      at = stop + 1;
     }
     return true;
   }
@@ -128,6 +134,35 @@ class LineRecorder {
   }
 
  private:
+  // Where a byte stands next in a chunk, found again only when passed.
+  class NextByte {
+   public:
+    NextByte(std::string_view bytes, char byte) : bytes_(bytes), byte_(byte) {}
+    std::size_t at_or_after(std::size_t from) {
+      if (found_ < from || !searched_) {
+        const void* hit = std::memchr(bytes_.data() + from, byte_, bytes_.size() - from);
+        found_ = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data())
+                     : bytes_.size();
+        searched_ = true;
+      }
+      return found_;
+    }
+
+   private:
+    std::string_view bytes_;
+    char byte_;
+    std::size_t found_ = 0;
+    bool searched_ = false;
+  };
+
+  // A line keeps its first 80 bytes.
+  void add_to_line(std::string_view run) {
+    if (run.empty()) return;
+    line_open_ = true;
+    const std::size_t room = RecordFile::kRecordLength - line_.size();
+    line_.append(run.substr(0, std::min(room, run.size())));
+  }
+
   void end_line() {
     if (lines_ == std::numeric_limits<std::int32_t>::max())
       throw_file_error(EFBIG, "cannot convert (more lines than record numbers)", text_path_);

@@ -99,6 +99,7 @@ void ReplacementFile::flush() {
 // A long file is sent on its way to the disk while the rest is still being
 // made, so that the flush before the rename has little left to wait for.
 void ReplacementFile::start_writing_out() {
+  if (written_ == written_out_) return;
 #if defined(__linux__)
   // Only a hint: where the system will not, the flush before the rename
   // does all of it.
@@ -107,8 +108,13 @@ void ReplacementFile::start_writing_out() {
   written_out_ = written_;
 }
 
-void ReplacementFile::commit() {
+void ReplacementFile::send_to_disk() {
   flush();
+  start_writing_out();
+}
+
+void ReplacementFile::commit() {
+  send_to_disk();
   if (::fsync(fd_) != 0) throw_file_error(errno, "cannot write", path_);
   const int fd = fd_;
   fd_ = -1;

@@ -23,6 +23,9 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   void write(std::string_view bytes);
+  // Everything written so far set on its way to the disk: files committed
+  // together are best all sent off first, so their flushes overlap.
+  void send_to_disk();
   void commit();
 
   // The file that commit() replaces.

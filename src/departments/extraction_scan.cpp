@@ -103,6 +103,9 @@ class ExtractionFiles {
   // The scan is complete: the last hits go to the screen, the files into place.
   std::int32_t commit() {
     echo_.write_out();
+    addresses_.send_to_disk();
+    text_.send_to_disk();
+    records_.send_to_disk();
     addresses_.commit();
     text_.commit();
     records_.commit();
