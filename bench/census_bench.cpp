@@ -13,7 +13,6 @@
 //
 //   kyn_census_bench [rounds]
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,11 +30,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/record_file.h"
 #include "department_list.h"
 #include "departments/census_count.h"
 
-extern char** environ;
 
 namespace kyn::bench {
 namespace {
@@ -54,45 +53,10 @@ class NoProgress final : public CensusProgress {
   void sort_pass(std::int32_t, std::int32_t) override {}
 };
 
-// A fresh directory under the system's temporary one, entered, and
-// removed again with everything in it.
-class BenchDir {
- public:
-  BenchDir() {
-    std::string name = (fs::temp_directory_path() / "kyn-census-bench-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make " + name);
-    path_ = name;
-    previous_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  fs::path previous_;
-};
-
-// Runs the shell pipeline `command` with its output going to `output`.
+// Runs the shell pipeline `command`, in the locale this program was
+// given, with its output going to `output`.
 void run_shell(const char* command, const char* output) {
-  const char* argv[] = {"/bin/sh", "-c", command, nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid = 0;
-  const int error =
-      posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::runtime_error("cannot start /bin/sh");
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (run_with_output({"/bin/sh", "-c", command}, output, PeerLocale::kInherited) != 0)
     throw std::runtime_error(std::string("the pipeline failed: ") + command);
 }
 
@@ -106,19 +70,6 @@ CensusTable our_census() {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file.flush()) throw std::runtime_error("cannot write KYN-DEPT.@");
   return table;
-}
-
-template <typename Work>
-double seconds_of(Work&& work) {
-  const auto start = SteadyClock::now();
-  work();
-  return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The counts of the pipeline's "  N @code." lines, by code.
@@ -208,7 +159,7 @@ class CensusChild {
 };
 
 int bench(int rounds) {
-  BenchDir dir;
+  EnteredScratchDir dir("kyn-census-bench");
   CensusChild child;
   std::printf("list: %d lines, %d departments, in %s\n", kListLines, kDepartments,
               dir.path().c_str());

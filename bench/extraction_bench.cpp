@@ -13,7 +13,6 @@
 //
 //   kyn_extraction_bench [rounds]
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,13 +27,14 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/console.h"
 #include "core/cp437.h"
+#include "core/quiet_console.h"
 #include "core/terminal.h"
 #include "department_list.h"
 #include "departments/extraction_scan.h"
 
-extern char** environ;
 
 namespace kyn::bench {
 namespace {
@@ -47,85 +47,6 @@ constexpr std::int32_t kDepartments = 2'000;
 constexpr int kCodes = 20;
 constexpr int kDefaultRounds = 7;
 
-class NoTerminal final : public Terminal {
- public:
-  void present(const ScreenBuffer&, Cursor) override {}
-  std::string poll_key(std::chrono::milliseconds) override { return keys::kEsc; }
-  void flush_input() override {}
-  void beep() override {}
-};
-
-class StillClock final : public Clock {
- public:
-  WallTime now() override { return {}; }
-  void sleep_for(std::chrono::microseconds) override {}
-};
-
-// A fresh directory under the system's temporary one, entered, and
-// removed again with everything in it.
-class BenchDir {
- public:
-  BenchDir() {
-    std::string name = (fs::temp_directory_path() / "kyn-extraction-bench-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make " + name);
-    path_ = name;
-    previous_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  fs::path previous_;
-};
-
-// Runs `arguments` with standard output going to `output`; returns the
-// exit status.
-int run(const std::vector<std::string>& arguments, const char* output) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  // The list is code page 437, not UTF-8: in the C locale grep takes every
-  // byte as text and prints its lines, as it would for a user in a DOS
-  // code page, instead of stopping at "binary file matches".
-  std::vector<std::string> environment = {"LC_ALL=C"};
-  for (char** variable = environ; *variable != nullptr; ++variable)
-    if (std::string_view(*variable).substr(0, 7) != "LC_ALL=") environment.push_back(*variable);
-  std::vector<char*> envp;
-  for (std::string& variable : environment) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::runtime_error("cannot start " + arguments[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-template <typename Work>
-double seconds_of(Work&& work) {
-  const auto start = SteadyClock::now();
-  work();
-  return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 std::size_t lines_in(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return static_cast<std::size_t>(
@@ -133,7 +54,7 @@ std::size_t lines_in(const fs::path& path) {
 }
 
 int bench(int rounds) {
-  BenchDir dir;
+  EnteredScratchDir dir("kyn-extraction-bench");
   std::printf("list: %d lines, %d departments, in %s\n", kListLines, kDepartments,
               dir.path().c_str());
   make_department_list("E-MAIL.KYN", "KYN-LIST.RND", kListLines, kDepartments);
@@ -157,20 +78,19 @@ int bench(int rounds) {
   for (const std::string& code : codes) std::printf(" %s", code.c_str());
   std::printf("\n");
 
-  NoTerminal terminal;
-  StillClock clock;
-  Console console(terminal, clock);
+  QuietConsole quiet;
+  Console& console = quiet.console();
   std::int32_t hits = 0;
   auto extraction = [&] { hits = extract_department_addresses(console, codes); };
-  auto grep_to_null = [&] { run(grep_command, "/dev/null"); };
-  auto grep_to_file = [&] { run(grep_command, "grep.out"); };
+  auto grep_to_null = [&] { run_with_output(grep_command, "/dev/null"); };
+  auto grep_to_file = [&] { run_with_output(grep_command, "grep.out"); };
 
   // Once each to fill the page cache, and to check the two agree.
   extraction();
   grep_to_file();
   std::vector<std::string> count_command = grep_command;
   count_command[2] = "-c";
-  run(count_command, "grep.count");
+  run_with_output(count_command, "grep.count");
   std::ifstream count_file("grep.count");
   long grep_lines = 0;
   count_file >> grep_lines;

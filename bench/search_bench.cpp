@@ -14,7 +14,6 @@
 //
 //   kyn_search_bench [rounds]
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,15 +29,16 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support.h"
 #include "browse/letter_jump.h"
 #include "browse/text_search.h"
 #include "core/ascii_case.h"
 #include "core/console.h"
 #include "core/list_file.h"
+#include "core/quiet_console.h"
 #include "core/terminal.h"
 #include "department_list.h"
 
-extern char** environ;
 
 namespace kyn::bench {
 namespace {
@@ -49,86 +49,9 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int kDefaultRounds = 11;
 constexpr std::int32_t kFirstPage = 23;
 
-class NoTerminal final : public Terminal {
- public:
-  void present(const ScreenBuffer&, Cursor) override {}
-  std::string poll_key(std::chrono::milliseconds) override { return keys::kEsc; }
-  void flush_input() override {}
-  void beep() override {}
-};
-
-// Stands still and does not sleep: the pause after a failed search costs
-// nothing here.
-class StillClock final : public Clock {
- public:
-  WallTime now() override { return {}; }
-  void sleep_for(std::chrono::microseconds) override {}
-};
-
-// A fresh directory under the system's temporary one, entered, and
-// removed again with everything in it.
-class BenchDir {
- public:
-  BenchDir() {
-    std::string name = (fs::temp_directory_path() / "kyn-search-bench-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make " + name);
-    path_ = name;
-    previous_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    fs::current_path(previous_, ignored);
-    fs::remove_all(path_, ignored);
-  }
-
- private:
-  fs::path path_;
-  fs::path previous_;
-};
-
-// Runs `arguments` in the C locale with standard output going to `output`;
-// returns the exit status. The list is code page 437: in the C locale grep
-// takes every byte as text, as it would for a user in a DOS code page.
-int run(const std::vector<std::string>& arguments, const char* output) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = {"LC_ALL=C"};
-  for (char** variable = environ; *variable != nullptr; ++variable)
-    if (std::string_view(*variable).substr(0, 7) != "LC_ALL=") environment.push_back(*variable);
-  std::vector<char*> envp;
-  for (std::string& variable : environment) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::runtime_error("cannot start " + arguments[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-double seconds_of(const std::function<void()>& work) {
-  const auto start = SteadyClock::now();
-  work();
-  return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The line number grep -n printed first, or 0 when it found nothing.
 std::int32_t grep_line(const std::vector<std::string>& command) {
-  if (run(command, "grep.out") != 0) return 0;
+  if (run_with_output(command, "grep.out") != 0) return 0;
   std::ifstream out("grep.out");
   std::int32_t line = 0;
   out >> line;
@@ -163,7 +86,7 @@ bool compare(const Comparison& c, int rounds) {
   std::vector<double> ours, theirs;
   for (int round = 0; round < rounds; ++round) {
     ours.push_back(seconds_of([&] { c.ours(); }));
-    theirs.push_back(seconds_of([&] { run(c.grep, "/dev/null"); }));
+    theirs.push_back(seconds_of([&] { run_with_output(c.grep, "/dev/null"); }));
   }
   const double a = median(ours);
   const double b = median(theirs);
@@ -173,7 +96,7 @@ bool compare(const Comparison& c, int rounds) {
 }
 
 bool bench_list(std::int32_t lines, std::int32_t departments, int rounds) {
-  BenchDir dir;
+  EnteredScratchDir dir("kyn-search-bench");
   make_department_list(kTextListName, kListFileName, lines, departments);
   // Written out before timing, so that writing back the fresh pages does
   // not run beside the first rounds.
@@ -182,9 +105,10 @@ bool bench_list(std::int32_t lines, std::int32_t departments, int rounds) {
               kListFileName, static_cast<std::intmax_t>(fs::file_size(kListFileName)),
               kTextListName, static_cast<std::intmax_t>(fs::file_size(kTextListName)));
 
-  NoTerminal terminal;
-  StillClock clock;
-  Console console(terminal, clock);
+  // The pause after a failed search costs nothing on the quiet console's
+  // clock, which stands still.
+  QuietConsole quiet;
+  Console& console = quiet.console();
   ListFile list;
   list.open();
   std::string record_buffer;
