@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
@@ -152,6 +153,31 @@ double idle_share(ProgramSession& program, int seconds) {
   return (cpu_seconds(program.pid()) - before) / elapsed.count();
 }
 
+// The commands for scripts on the same list and codes, in a directory of
+// their own: their files must be the screens' own, byte for byte.
+void check_batch_commands(ListResults& results, const ListFacts& facts,
+                          const RunSettings& settings) {
+  const BenchList& list = results.list;
+  const fs::path dir = list.dir / "batch";
+  fs::create_directories(dir);
+  if (!fs::exists(dir / "KYN-LIST.RND")) fs::create_hard_link(list.records(), dir / "KYN-LIST.RND");
+  const std::string program = shell_quoted(settings.program.string());
+  const std::string in_dir = "cd " + shell_quoted(dir.string()) + " && ";
+  const std::string codes =
+      facts.largest.code + " " + facts.middle.code + " " + facts.smallest.code;
+  if (std::system((in_dir + program + " --census >/dev/null 2>&1").c_str()) != 0)
+    results.notes.push_back("kyn-list --census: FAILED");
+  for (const char* name : {"KYN-DEPT.@", "KYN-DEPT.ALL"})
+    note_check(results, std::string("kyn-list --census: ") + name + " against the screen's",
+               same_bytes(dir / name, list.dir / name));
+  if (!results.full) return;
+  if (std::system((in_dir + program + " --extract " + codes + " >/dev/null 2>&1").c_str()) != 0)
+    results.notes.push_back("kyn-list --extract: FAILED");
+  for (const char* name : {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"})
+    note_check(results, "kyn-list --extract " + codes + ": " + name + " against the screen's",
+               same_bytes(dir / name, list.dir / name));
+}
+
 void measure_in_one_run(ListResults& results, const ListFacts& facts, const RunSettings& settings) {
   ProgramSession program(settings.program, results.list.dir);
   measure_census(results, program, settings);
@@ -184,6 +210,7 @@ ListResults measure_list(const BenchList& list, const RunSettings& settings, boo
       results.startup.add(startup_round(settings.program, list.dir));
   }
   measure_in_one_run(results, facts, settings);
+  check_batch_commands(results, facts, settings);
   if (full) results.pager_bytes = pager_key_bytes(list, facts);
   return results;
 }
