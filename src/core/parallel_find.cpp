@@ -15,7 +15,7 @@ namespace kyn {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
-constexpr std::size_t kPartBytes = 12'800 * RecordFile::kRecordLength;  // 1,024,000
+constexpr std::size_t kPartBytes = kRecordsPerPart * RecordFile::kRecordLength;  // 1,024,000
 // Below this many parts, starting threads costs more than it saves.
 constexpr std::size_t kLeastParts = 4;
 // Enough to share out the work of the system and the memory; a terminal
@@ -86,29 +86,49 @@ class SentSignalsBlocked {
   sigset_t previous_;
 };
 
+// Runs work() on this thread and on up to three more at once, for `parts`
+// parts of work that work() takes for itself.
+void run_on_threads(std::size_t parts, const std::function<void()>& work) {
+  const unsigned threads =
+      std::min({kMostThreads, std::max(1U, std::thread::hardware_concurrency()),
+                static_cast<unsigned>(parts)});
+  std::vector<std::jthread> helpers;
+  {
+    const SentSignalsBlocked for_the_helpers;
+    for (unsigned i = 1; i < threads; ++i) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: fewer do the same work
+      }
+    }
+  }
+  work();
+}  // the helpers are joined here
+
 }  // namespace
 
 std::size_t find_first_in_parallel(std::string_view records, const RunFinder& find_in) {
   PartRace race(records, find_in);
   if (race.parts() < kLeastParts) return find_in(records);
-  const unsigned threads =
-      std::min({kMostThreads, std::max(1U, std::thread::hardware_concurrency()),
-                static_cast<unsigned>(race.parts())});
-  {
-    std::vector<std::jthread> helpers;
-    {
-      const SentSignalsBlocked for_the_helpers;
-      for (unsigned i = 1; i < threads; ++i) {
-        try {
-          helpers.emplace_back([&race] { race.run(); });
-        } catch (const std::system_error&) {
-          break;  // no more threads to be had: fewer do the same work
-        }
-      }
-    }
-    race.run();
-  }  // the helpers are joined here
+  run_on_threads(race.parts(), [&race] { race.run(); });
   return race.first_found();
+}
+
+void visit_parts_in_parallel(std::string_view records, const PartVisitor& look_at) {
+  const std::size_t parts = (records.size() + kPartBytes - 1) / kPartBytes;
+  const auto part_records = [&](std::size_t part) {
+    return records.substr(part * kPartBytes, kPartBytes);
+  };
+  if (parts < kLeastParts) {
+    for (std::size_t part = 0; part < parts; ++part) look_at(part, part_records(part));
+    return;
+  }
+  std::atomic<std::size_t> next_part{0};
+  run_on_threads(parts, [&] {
+    for (std::size_t part = next_part.fetch_add(1); part < parts; part = next_part.fetch_add(1))
+      look_at(part, part_records(part));
+  });
 }
 
 }  // namespace kyn

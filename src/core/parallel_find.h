@@ -20,4 +20,12 @@ using RunFinder = std::function<std::size_t(std::string_view records)>;
 // holds a find are not looked at. A short run is searched at once.
 std::size_t find_first_in_parallel(std::string_view records, const RunFinder& find_in);
 
+// look_at(part, records) for every part of `records`, in no fixed order, by
+// up to four threads; the parts are those find_first_in_parallel cuts, of
+// kRecordsPerPart whole records each (the last may hold fewer). It must be
+// callable from several threads at once, each part coming to one of them.
+inline constexpr std::size_t kRecordsPerPart = 12'800;
+using PartVisitor = std::function<void(std::size_t part, std::string_view records)>;
+void visit_parts_in_parallel(std::string_view records, const PartVisitor& look_at);
+
 }  // namespace kyn

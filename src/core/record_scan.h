@@ -125,6 +125,47 @@ class RecordScan {
     }
   }
 
+  // Calls visit(n, record, previous, marks) in order for every record n of
+  // the file that mark(record) gives marks (non-zero bits) to; `previous`
+  // is as for for_each_with_previous. Over the file's mapping mark runs on
+  // a few threads at once, so it must allow that, and visit sees only the
+  // marked records; where the file cannot be mapped, both run record by
+  // record. A file cut short while it is read is a file error.
+  template <typename Mark, typename Visit>
+  void for_each_marked_with_previous(Mark&& mark, Visit&& visit) {
+    constexpr std::size_t kLength = RecordFile::kRecordLength;
+    if (!use_map()) {
+      for_each_with_previous(
+          1, [&](std::int32_t n, std::string_view record, std::string_view previous) {
+            if (const std::uint64_t marks = mark(record)) visit(n, record, previous, marks);
+          });
+      return;
+    }
+    const std::string_view records = map_->records(1, kLastRecord);
+    struct Marked {
+      std::uint32_t index;  // within its part
+      std::uint64_t marks;
+    };
+    std::vector<std::vector<Marked>> marked((records.size() / kLength + kRecordsPerPart - 1) /
+                                            kRecordsPerPart);
+    visit_parts_in_parallel(records, [&](std::size_t part, std::string_view part_records) {
+      for (std::size_t at = 0; at + kLength <= part_records.size(); at += kLength) {
+        if (const std::uint64_t marks = mark(part_records.substr(at, kLength)))
+          marked[part].push_back({static_cast<std::uint32_t>(at / kLength), marks});
+      }
+    });
+    if (map_->lost_bytes()) throw_cut_short();
+    for (std::size_t part = 0; part < marked.size(); ++part) {
+      for (const Marked& m : marked[part]) {
+        const std::size_t index = part * kRecordsPerPart + m.index;
+        const std::string_view previous =
+            index == 0 ? std::string_view() : records.substr((index - 1) * kLength, kLength);
+        visit(static_cast<std::int32_t>(index + 1), records.substr(index * kLength, kLength),
+              previous, m.marks);
+      }
+    }
+  }
+
  private:
   static constexpr std::int32_t kLastRecord = 0x7FFFFFFF;
 

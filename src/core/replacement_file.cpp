@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kPendingBytes = 256 * 1024;
-constexpr std::int64_t kWriteOutBytes = 8 * 1024 * 1024;
+constexpr std::int64_t kWriteOutBytes = 1024 * 1024;
 
 constexpr std::string_view kSuffix = ".tmp";
 

@@ -298,11 +298,13 @@ std::int32_t extract_department_addresses(Console& console, const std::vector<st
   ExtractionFiles files(console);
   ListFile list;
   list.open();
-  RecordScan(list).for_each_with_previous(
-      1, [&](std::int32_t, std::string_view record, std::string_view previous) {
-        if (!holds_at(record)) return;
-        const std::uint64_t found = patterns.occurring_in(record);
-        if (found == 0) return;
+  // Which records hold which patterns is found on a few threads at once;
+  // the hits are then written in the order of the list.
+  RecordScan(list).for_each_marked_with_previous(
+      [&patterns](std::string_view record) -> std::uint64_t {
+        return holds_at(record) ? patterns.occurring_in(record) : 0;
+      },
+      [&](std::int32_t, std::string_view record, std::string_view previous, std::uint64_t found) {
         for (std::size_t i = 0; i < patterns.size(); ++i)
           if ((found >> i) & 1) files.write_hit(record, previous);
       });

@@ -127,5 +127,36 @@ TEST(RecordScanTest, FileThatCannotBeMappedIsReadInBlocks) {
   EXPECT_EQ(RecordScan(file).find_first_in_runs(1, count, begins_with_s), count - 1);
 }
 
+TEST(RecordScanTest, MarkedRecordsComeInOrderWithTheRecordBeforeWhateverTheThreads) {
+  ScopedTempDir dir;
+  // Enough records for the marking to be shared out among threads, with a
+  // mark on the first record, on records at the parts' edges and the last.
+  constexpr std::int32_t kRecords = 5 * 12'800 + 7;
+  std::string bytes;
+  for (std::int32_t n = 1; n <= kRecords; ++n) bytes += record_of(n);
+  write_file("LIST.RND", bytes);
+  const auto mark = [](std::string_view record) -> std::uint64_t {
+    const std::int32_t n = std::stoi(std::string(record.substr(7, 9)));
+    const bool marked = n == 1 || n % 12'800 <= 1 || n % 997 == 0 || n == kRecords;
+    return marked ? static_cast<std::uint64_t>(n % 5 + 1) : 0;
+  };
+  std::vector<std::int32_t> expected;
+  for (std::int32_t n = 1; n <= kRecords; ++n)
+    if (mark(record_of(n)) != 0) expected.push_back(n);
+
+  RecordFile file("LIST.RND");
+  std::vector<std::int32_t> seen;
+  bool all_match = true;
+  RecordScan(file).for_each_marked_with_previous(
+      mark,
+      [&](std::int32_t n, std::string_view record, std::string_view previous, std::uint64_t marks) {
+        seen.push_back(n);
+        all_match = all_match && record == record_of(n) && marks == mark(record) &&
+                    previous == (n == 1 ? std::string() : record_of(n - 1));
+      });
+  EXPECT_EQ(seen, expected);
+  EXPECT_TRUE(all_match);
+}
+
 }  // namespace
 }  // namespace kyn::testing
