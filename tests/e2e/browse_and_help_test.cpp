@@ -49,18 +49,7 @@ int column_of(const PtySession& session, int row, std::string_view ascii) {
   return 0;
 }
 
-class EndToEndSample : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string sample = kyn::testing::read_file(sample_list_path());
-    ASSERT_FALSE(sample.empty()) << sample_list_path();
-    records_ = list_records(sample);
-    dir_.write("E-MAIL.KYN", sample);
-  }
-
-  ScratchDir dir_;
-  std::vector<std::string> records_;
-};
+class EndToEndSample : public WithSampleList {};
 
 TEST_F(EndToEndSample, menu_shows_the_date_line_and_help_comes_and_goes) {
   PtySession session(kyn_list_program(), dir_.path());

@@ -57,18 +57,7 @@ Extraction extraction_of(const std::vector<std::string>& records,
   return out;
 }
 
-class EndToEndExtraction : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string sample = kyn::testing::read_file(sample_list_path());
-    ASSERT_FALSE(sample.empty()) << sample_list_path();
-    records_ = list_records(sample);
-    dir_.write("E-MAIL.KYN", sample);
-  }
-
-  ScratchDir dir_;
-  std::vector<std::string> records_;
-};
+class EndToEndExtraction : public WithSampleList {};
 
 TEST_F(EndToEndExtraction, two_departments_from_the_sample_list) {
   const Extraction expected = extraction_of(records_, {"@qrt.", "@bx."});

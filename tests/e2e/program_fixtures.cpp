@@ -4,8 +4,16 @@
 
 #include "core/number_text.h"
 #include "support/list_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace kyn::e2e {
+
+void WithSampleList::SetUp() {
+  const std::string sample = kyn::testing::read_file(sample_list_path());
+  ASSERT_FALSE(sample.empty()) << sample_list_path();
+  records_ = list_records(sample);
+  dir_.write("E-MAIL.KYN", sample);
+}
 
 bool wait_for_main_menu(PtySession& session, std::chrono::milliseconds timeout) {
   return session.wait_until(

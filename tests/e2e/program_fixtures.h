@@ -11,6 +11,7 @@
 
 #include "e2e/child_process.h"
 #include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
 
 namespace kyn::e2e {
 
@@ -20,6 +21,16 @@ inline std::filesystem::path kyn_list_program() {
 inline std::filesystem::path sample_list_path() {
   return std::filesystem::path(KYN_SOURCE_DIR) / "examples" / "E-MAIL.KYN";
 }
+
+// A fresh directory holding the sample list as E-MAIL.KYN, and the records
+// it turns into.
+class WithSampleList : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  ScratchDir dir_;
+  std::vector<std::string> records_;
+};
 
 // The title on row 2 of the main menu, from column 10; the menu is up once
 // it, the last entry (row 18) and the bottom of the frame are drawn.
