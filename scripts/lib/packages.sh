@@ -28,6 +28,6 @@ ensure_packages() {
 # What building the program needs.
 KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base)
 # What the tests and benchmarks need besides.
-KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev dpkg-dev man-db groff-base)
+KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev dpkg-dev file man-db groff-base)
 # What the fuzz targets need: clang with its libFuzzer runtime.
 KYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
