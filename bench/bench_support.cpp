@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <stdexcept>
 #include <string_view>
 
@@ -64,6 +67,15 @@ double median(std::vector<double> values) {
   const std::size_t n = values.size();
   if (n == 0) return 0;
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int bench_main(const char* name, int argc, char** argv, int usual, int fewest, int (*bench)(int)) {
+  try {
+    return bench(argc > 1 ? std::max(fewest, std::atoi(argv[1])) : usual);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", name, error.what());
+    return 1;
+  }
 }
 
 }  // namespace kyn::bench

@@ -47,4 +47,9 @@ double seconds_of(Work&& work) {
 
 double median(std::vector<double> values);
 
+// The main of a benchmark: bench(rounds) with the rounds the first argument
+// asks for (at least `fewest`, `usual` without one); an error is reported
+// as "name: what" with status 1.
+int bench_main(const char* name, int argc, char** argv, int usual, int fewest, int (*bench)(int));
+
 }  // namespace kyn::bench

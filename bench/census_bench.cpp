@@ -35,7 +35,6 @@
 #include "department_list.h"
 #include "departments/census_count.h"
 
-
 namespace kyn::bench {
 namespace {
 
@@ -47,12 +46,6 @@ constexpr std::int32_t kDepartments = 2'000;
 constexpr int kDefaultRounds = 7;
 constexpr const char* kPipeline = "grep -o '@[^.]*\\.' E-MAIL.KYN | tr A-Z a-z | sort | uniq -c";
 
-class NoProgress final : public CensusProgress {
- public:
-  void new_department(std::int32_t, std::int32_t, std::string_view) override {}
-  void sort_pass(std::int32_t, std::int32_t) override {}
-};
-
 // Runs the shell pipeline `command`, in the locale this program was
 // given, with its output going to `output`.
 void run_shell(const char* command, const char* output) {
@@ -62,7 +55,7 @@ void run_shell(const char* command, const char* output) {
 
 CensusTable our_census() {
   const RecordFile list("KYN-LIST.RND");
-  NoProgress progress;
+  QuietCensusProgress progress;
   CensusTable table = count_departments(list, progress);
   sort_departments(table, progress);
   const std::string bytes = census_file_bytes(table);
@@ -205,11 +198,6 @@ int bench(int rounds) {
 }  // namespace kyn::bench
 
 int main(int argc, char** argv) {
-  try {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kyn::bench::kDefaultRounds;
-    return kyn::bench::bench(rounds);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "kyn_census_bench: %s\n", error.what());
-    return 1;
-  }
+  return kyn::bench::bench_main("kyn_census_bench", argc, argv, kyn::bench::kDefaultRounds, 1,
+                                kyn::bench::bench);
 }

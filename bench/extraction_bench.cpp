@@ -35,7 +35,6 @@
 #include "department_list.h"
 #include "departments/extraction_scan.h"
 
-
 namespace kyn::bench {
 namespace {
 
@@ -128,11 +127,6 @@ int bench(int rounds) {
 }  // namespace kyn::bench
 
 int main(int argc, char** argv) {
-  try {
-    const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : kyn::bench::kDefaultRounds;
-    return kyn::bench::bench(rounds);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "kyn_extraction_bench: %s\n", error.what());
-    return 1;
-  }
+  return kyn::bench::bench_main("kyn_extraction_bench", argc, argv, kyn::bench::kDefaultRounds, 5,
+                                kyn::bench::bench);
 }

@@ -39,7 +39,6 @@
 #include "core/terminal.h"
 #include "department_list.h"
 
-
 namespace kyn::bench {
 namespace {
 
@@ -154,11 +153,6 @@ int bench(int rounds) {
 }  // namespace kyn::bench
 
 int main(int argc, char** argv) {
-  try {
-    const int rounds = argc > 1 ? std::max(7, std::atoi(argv[1])) : kyn::bench::kDefaultRounds;
-    return kyn::bench::bench(rounds);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "kyn_search_bench: %s\n", error.what());
-    return 1;
-  }
+  return kyn::bench::bench_main("kyn_search_bench", argc, argv, kyn::bench::kDefaultRounds, 7,
+                                kyn::bench::bench);
 }

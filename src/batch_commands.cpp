@@ -4,14 +4,13 @@
 // code page 437 with CR LF).
 #include "batch_commands.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/cp437.h"
@@ -31,27 +30,19 @@ struct CommandFailed {
   std::string message;
 };
 
-// The size of the file of that name, or -1 when there is none.
-std::int64_t file_size(const char* name) {
-  struct stat status {};
-  const std::filesystem::path path = resolve_file_name(name);
-  if (::stat(path.c_str(), &status) != 0) return -1;
-  return S_ISREG(status.st_mode) ? status.st_size : -1;
-}
-
 // As the screens judge it: a list file of 5000 bytes or fewer holds no
 // list yet. Checked without opening it, which would make an empty one.
 void require_list() {
-  if (file_size(kListFileName) > kSmallestListBytes) return;
+  if (existing_file_size(kListFileName).value_or(0) > kSmallestListBytes) return;
   throw CommandFailed{std::string(kListFileName) +
                       " is missing or too short (5000 bytes or fewer): make it with "
                       "kyn-list --convert"};
 }
 
 int convert() {
-  const std::int64_t text_size = file_size(kTextListName);
-  if (text_size < 0) throw CommandFailed{std::string("no ") + kTextListName + " to convert"};
-  if (text_size == 0) throw CommandFailed{std::string(kTextListName) + " is empty"};
+  const std::optional<std::int64_t> text_size = existing_file_size(kTextListName);
+  if (!text_size) throw CommandFailed{std::string("no ") + kTextListName + " to convert"};
+  if (*text_size == 0) throw CommandFailed{std::string(kTextListName) + " is empty"};
   ReplacementFile list(kListFileName);
   const std::int32_t records = convert_text_list(resolve_file_name(kTextListName), list);
   list.commit();
@@ -64,7 +55,7 @@ int extract(const CommandLine& command_line) {
   DepartmentTable table;
   fill_department_table(table.match, table.dept);
   for (const std::string& code : command_line.codes) {
-    if (!department_known(table, code))
+    if (rows_with_code(table, code).empty())
       std::fprintf(stderr, "kyn-list: \"%s\" is no known department code; searched anyway\n",
                    cp437::to_utf8(code).c_str());
   }

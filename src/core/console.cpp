@@ -17,7 +17,6 @@ constexpr std::chrono::milliseconds kIdlePoll{2};
 constexpr std::chrono::milliseconds kRestingPoll{20};
 constexpr int kPollsBeforeResting = 50;  // about a tenth of a second
 constexpr std::chrono::milliseconds kLinePoll{50};
-constexpr double kTicksPerSecondHere = Console::kTicksPerSecond;
 
 // Microseconds on a line that does not restart at midnight, for pacing.
 std::int64_t monotonic_micros(const WallTime& t) {
@@ -53,14 +52,14 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 // `micros` on the clock's fine resolution.
 std::uint64_t steps_for_a_tick(std::uint64_t steps, std::int64_t micros) {
   const double per_tick =
-      static_cast<double>(steps) * (1e6 / kTicksPerSecondHere) / static_cast<double>(micros);
+      static_cast<double>(steps) * (1e6 / Console::kTicksPerSecond) / static_cast<double>(micros);
   return static_cast<std::uint64_t>(per_tick * 1.25);
 }
 
-// The clock's time in whole ticks, as clock_seconds() gives it.
+// A time of day in whole PC timer ticks.
 double tick_seconds(const WallTime& t) {
   const double micros = static_cast<double>(t.since_midnight.count());
-  return std::floor(micros * kTicksPerSecondHere / 1e6) / kTicksPerSecondHere;
+  return std::floor(micros * Console::kTicksPerSecond / 1e6) / Console::kTicksPerSecond;
 }
 
 }  // namespace
@@ -166,11 +165,8 @@ void Console::line_end() {
 // idle screen costs next to nothing.
 std::string Console::read_key() {
   if (screen_.any_dirty()) unchanged_polls_ = 0;
-  // What the screen shows now answers the key just read: it is shown at
-  // once, unless more keys are already waiting (a held-down key, a paste),
-  // whose screens are shown at the usual pace.
-  if (answering_key_ && screen_.any_dirty() && !terminal_.key_waiting()) {
-    present();
+  if (answering_key_) {
+    present_answer();
   } else {
     present_if_due();
   }
@@ -216,12 +212,7 @@ std::string Console::edit_line() {
     screen_.set(row_, column_, Cell{' ', attribute()});
   };
   for (;;) {
-    // The echo of each typed key is shown at once, unless more keys wait.
-    if (screen_.any_dirty() && !terminal_.key_waiting()) {
-      present();
-    } else {
-      present_if_due();
-    }
+    present_answer();  // the echo of each typed key
     const std::string key = terminal_.poll_key(kLinePoll);
     if (key.empty()) continue;
     if (key == keys::kEnter) break;
@@ -260,9 +251,7 @@ void Console::error_beep() {
 // --- clock and chance -----------------------------------------------------
 
 double Console::clock_seconds() {
-  const double micros = static_cast<double>(clock_.now().since_midnight.count());
-  const double ticks = std::floor(micros * kTicksPerSecond / 1e6);
-  return ticks / kTicksPerSecond;
+  return tick_seconds(clock_.now());
 }
 
 Date Console::date_today() {
@@ -347,6 +336,17 @@ void Console::present() {
   terminal_.present(screen_, cursor);
   screen_.clear_dirty();
   last_present_micros_ = monotonic_micros(clock_.now());
+}
+
+// What the screen shows now answers a key: it is shown at once, unless more
+// keys are already waiting (a held-down key, a paste), whose screens are
+// shown at the usual pace.
+void Console::present_answer() {
+  if (screen_.any_dirty() && !terminal_.key_waiting()) {
+    present();
+  } else {
+    present_if_due();
+  }
 }
 
 void Console::present_if_due() {

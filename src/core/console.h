@@ -91,6 +91,7 @@ class Console {
   void put_byte(std::uint8_t byte);
   void line_end();
   void present_if_due();
+  void present_answer();
   std::uint64_t first_trial_count();
   std::uint8_t attribute() const;
 
@@ -108,6 +109,12 @@ class Console {
   int unchanged_polls_ = 0;     // key polls in a row that found the screen unchanged
   bool answering_key_ = false;  // the last poll brought a key the screen now answers
 };
+
+// A yes/no question's answer, as read_line gives it: only an answer that
+// begins with "y" or "Y" is yes; an empty one is no.
+inline bool answered_yes(std::string_view answer) {
+  return !answer.empty() && (answer.front() == 'y' || answer.front() == 'Y');
+}
 
 // Ends the program with `status` from anywhere below main: main catches it,
 // lets every screen close its files, restores the terminal and exits.

@@ -137,22 +137,22 @@ class LineRecorder {
   // Where a byte stands next in a chunk, found again only when passed.
   class NextByte {
    public:
-    NextByte(std::string_view bytes, char byte) : bytes_(bytes), byte_(byte) {}
+    NextByte(std::string_view bytes, char byte) : bytes_(bytes), byte_(byte) { find_from(0); }
     std::size_t at_or_after(std::size_t from) {
-      if (found_ < from || !searched_) {
-        const void* hit = std::memchr(bytes_.data() + from, byte_, bytes_.size() - from);
-        found_ = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data())
-                     : bytes_.size();
-        searched_ = true;
-      }
+      if (found_ < from) find_from(from);
       return found_;
     }
 
    private:
+    void find_from(std::size_t from) {
+      const void* hit = std::memchr(bytes_.data() + from, byte_, bytes_.size() - from);
+      found_ = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data())
+                   : bytes_.size();
+    }
+
     std::string_view bytes_;
     char byte_;
     std::size_t found_ = 0;
-    bool searched_ = false;
   };
 
   // A line keeps its first 80 bytes.

@@ -86,6 +86,17 @@ fs::path resolve_file_name(std::string_view name) {
   return folder / chosen;
 }
 
+std::optional<std::int64_t> existing_file_size(std::string_view name) {
+  const fs::path path = resolve_file_name(name);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw_file_error(errno, "cannot open", path);
+  }
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return status.st_size;
+}
+
 std::string to_record(std::string_view text) {
   std::string record(text.substr(0, RecordFile::kRecordLength));
   record.resize(RecordFile::kRecordLength, ' ');

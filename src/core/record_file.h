@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,11 @@ class RecordFile {
 // The entry of the working directory named `name` without regard to letter
 // case, or the name in capitals when there is none.
 std::filesystem::path resolve_file_name(std::string_view name);
+
+// The size of the ordinary file named `name` (matched as every name is),
+// found without opening it, which would create it; nothing when there is
+// no such file, or something else of that name.
+std::optional<std::int64_t> existing_file_size(std::string_view name);
 
 // A text in a record: filled with blanks or cut to 80 bytes.
 std::string to_record(std::string_view text);

@@ -36,6 +36,13 @@ class CensusProgress {
   virtual void sort_pass(std::int32_t k, std::int32_t m) = 0;
 };
 
+// For a census nobody watches.
+class QuietCensusProgress final : public CensusProgress {
+ public:
+  void new_department(std::int32_t, std::int32_t, std::string_view) override {}
+  void sort_pass(std::int32_t, std::int32_t) override {}
+};
+
 struct CensusDepartment {
   std::string field;  // the 60-byte department field
   std::int32_t count = 0;

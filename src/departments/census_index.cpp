@@ -1,23 +1,16 @@
 #include "departments/census_index.h"
 
+#include "core/record_file.h"
 #include "departments/census_count.h"
 
 namespace kyn {
-namespace {
-
-std::string_view without_trailing_blanks(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-}  // namespace
 
 std::int32_t CensusIndex::find(std::string_view code) const {
   // A code and its blank longer than the field can never match it; any
   // shorter code whose text fills a field's text has room in its filling.
   if (code.size() >= kDepartmentFieldLength) return kNone;
   const auto inner = before_inner_blank_.find(code);
-  const auto filling = before_filling_.find(without_trailing_blanks(code));
+  const auto filling = before_filling_.find(record_text(code));
   std::int32_t first = kNone;
   if (inner != before_inner_blank_.end()) first = inner->second;
   if (filling != before_filling_.end() && (first == kNone || filling->second < first))
@@ -28,7 +21,7 @@ std::int32_t CensusIndex::find(std::string_view code) const {
 void CensusIndex::add(std::string_view field, std::int32_t number) {
   // Only the field's first 60 bytes take part in a comparison.
   const std::string_view compared = field.substr(0, kDepartmentFieldLength);
-  const std::string_view text = without_trailing_blanks(compared);
+  const std::string_view text = record_text(compared);
   for (std::size_t blank = text.find(' '); blank != std::string_view::npos;
        blank = text.find(' ', blank + 1)) {
     before_inner_blank_.try_emplace(std::string(text.substr(0, blank)), number);

@@ -1,6 +1,7 @@
 // The census file's records and the report made from them.
 #include <string>
 
+#include "core/number_text.h"
 #include "core/record_file.h"
 #include "departments/census_count.h"
 
@@ -10,10 +11,11 @@ namespace {
 constexpr char kTotalsMark = '\xFF';                // the first byte of the totals record
 constexpr std::size_t kTotalsEmployeesColumn = 42;  // bytes before "TOTAL Employees = "
 
-// A number as a count field holds it: a blank, then the digits.
+// A number as a count field holds it: as the screen shows it, without the
+// blank after the digits.
 std::string count_text(std::int32_t value) {
-  std::string text(1, value < 0 ? '-' : ' ');
-  text += std::to_string(value < 0 ? -std::int64_t{value} : std::int64_t{value});
+  std::string text = number_text(value);
+  text.pop_back();
   return text;
 }
 
@@ -54,8 +56,7 @@ std::string census_report(std::string_view records) {
   for (std::size_t offset = 0; offset + kLength <= records.size(); offset += kLength) {
     const std::string_view record = records.substr(offset, kLength);
     report.append(record.substr(0, kDepartmentFieldLength));
-    const std::string_view count = record.substr(kDepartmentFieldLength);
-    report.append(count.substr(0, count.find_last_not_of(' ') + 1));
+    report.append(record_text(record.substr(kDepartmentFieldLength)));
     report.append("\r\n");
   }
   return report;

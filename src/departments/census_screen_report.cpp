@@ -30,6 +30,12 @@ void write_census_report(const RecordFile& census) {
   report.commit();
 }
 
+void write_census_report(std::string_view records) {
+  ReplacementFile report(kCensusReportName);
+  report.write(census_report(records));
+  report.commit();
+}
+
 void show_census_report(Console& console, RecordFile& census) {
   console.clear_screen();
   console.set_color(kLightCyan);

@@ -12,11 +12,6 @@ constexpr int kStatusRow = 24;
 constexpr int kKeyBarRow = 25;
 constexpr int kFirstPageBottom = 23;
 
-// Characters 25 and 24 are the arrows down and up.
-constexpr std::string_view kKeyBar =
-    " [\x19\x18] [Page Up/Down] to Scroll               [Esc] to Exit                      ";
-static_assert(kKeyBar.size() == 80, "the key bar fills row 25");
-
 void draw_status_rows(Console& console) {
   console.set_color(kBlack, kLightGrey);
   console.locate(kStatusRow, 10);
@@ -25,11 +20,9 @@ void draw_status_rows(Console& console) {
   console.put_text(" number of employees ");
   console.locate(kStatusRow, 1);
   console.put_number(kFirstPageBottom);
-  // The bar ends exactly at column 80 and takes no line end, so row 25
-  // never scrolls the page away.
   console.set_color(kBrightWhite, kMagenta);
   console.locate(kKeyBarRow, 1);
-  console.put_text(kKeyBar);
+  console.put_text(kRecordViewKeyBar);
 }
 
 }  // namespace

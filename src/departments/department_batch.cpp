@@ -16,12 +16,6 @@
 namespace kyn {
 namespace {
 
-class NoProgress final : public CensusProgress {
- public:
-  void new_department(std::int32_t, std::int32_t, std::string_view) override {}
-  void sort_pass(std::int32_t, std::int32_t) override {}
-};
-
 std::string whole_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw_file_error(errno, "cannot read", path);
@@ -34,12 +28,6 @@ std::string whole_file(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-bool department_known(const DepartmentTable& table, std::string_view code) {
-  for (int row = 1; row <= DepartmentTable::kRows; ++row)
-    if (table.match[static_cast<std::size_t>(row)] == code) return true;
-  return false;
-}
 
 // The hits go to a console nobody sees, as the screen's go to the one the
 // user watches.
@@ -72,16 +60,12 @@ std::vector<std::string> census_report_lines() {
 CensusTotals take_census() {
   ListFile list;
   list.open();
-  NoProgress quiet;
+  QuietCensusProgress quiet;
   CensusTable table = count_departments(list, quiet);
   sort_departments(table, quiet);
-  {
-    ReplacementFile census(kCensusFileName);
-    census.write(census_file_bytes(table));
-    census.commit();
-  }
-  RecordFile census(kCensusFileName);
-  write_census_report(census);
+  const std::string records = census_file_bytes(table);
+  write_census_file(records);
+  write_census_report(records);
   return {static_cast<std::int32_t>(table.departments.size()), table.employees};
 }
 

@@ -12,9 +12,6 @@
 
 namespace kyn {
 
-// Whether a row of the department table has exactly this code.
-bool department_known(const DepartmentTable& table, std::string_view code);
-
 // The extraction for `codes` (already lower-cased, in the order given):
 // writes "KYN-DEPT.CC", "KYN-DEPT.LST" and "KYN-DEPT.RND"; returns the hits.
 std::int32_t extract_departments(const std::vector<std::string>& codes);

@@ -4,13 +4,9 @@
 #include "departments/department_census.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "core/ascii_case.h"
 #include "core/colors.h"
-#include "core/file_error.h"
 #include "core/list_file.h"
 #include "core/record_file.h"
 #include "core/replacement_file.h"
@@ -26,20 +22,9 @@ namespace {
 // about keeping: it is counted anew.
 constexpr std::int64_t kLargestUnaskedCensusBytes = 500;
 
-// Found without opening the file, which would create it.
-std::int64_t census_file_length() {
-  const std::filesystem::path path = resolve_file_name(kCensusFileName);
-  std::error_code error;
-  const std::uintmax_t length = std::filesystem::file_size(path, error);
-  if (!error) return static_cast<std::int64_t>(length);
-  if (error == std::errc::no_such_file_or_directory) return 0;
-  throw_file_error(error.value(), "cannot open", path);
-}
-
 bool user_wants_new_count(Console& console) {
-  const std::string answer =
-      console.read_line("KYN-DEPT.@ file containing E-MAIL DEPARTMENTS already exits, UPDATE y/n");
-  return !answer.empty() && to_ascii_lower(answer.front()) == 'y';
+  return answered_yes(
+      console.read_line("KYN-DEPT.@ file containing E-MAIL DEPARTMENTS already exits, UPDATE y/n"));
 }
 
 // A new census always starts from no departments: records left in an old
@@ -50,9 +35,7 @@ void take_census(Console& console, const RecordFile& list) {
   CensusTable table = count_departments(list, progress);
   console.clear_screen();
   sort_departments(table, progress);
-  ReplacementFile census(kCensusFileName);
-  census.write(census_file_bytes(table));
-  census.commit();
+  write_census_file(census_file_bytes(table));
 }
 
 // False when the list is too short to hold anything, after saying so.
@@ -64,12 +47,19 @@ bool census_file_ready(Console& console) {
     console.read_line("KYN-LIST.RND FILE NOT FOUND");
     return false;
   }
-  if (census_file_length() <= kLargestUnaskedCensusBytes || user_wants_new_count(console))
+  if (existing_file_size(kCensusFileName).value_or(0) <= kLargestUnaskedCensusBytes ||
+      user_wants_new_count(console))
     take_census(console, list);
   return true;
 }
 
 }  // namespace
+
+void write_census_file(std::string_view records) {
+  ReplacementFile census(kCensusFileName);
+  census.write(records);
+  census.commit();
+}
 
 void run_department_census(Console& console) {
   if (!census_file_ready(console)) return;

@@ -17,21 +17,9 @@ namespace kyn {
 namespace {
 
 constexpr std::string_view kExitLabel = " [Esc] EXIT   ";
-constexpr char kArrowDown = 25;
-constexpr char kArrowUp = 24;
-
-std::string key_bar() {
-  std::string bar = " [";
-  bar += kArrowDown;
-  bar += kArrowUp;
-  bar += "] [Page Up/Down] to Scroll               [Esc] to Exit                      ";
-  return bar;
-}
-
 // The view's drawing at the start, then its keys until Esc. The position
 // shows 0 until the first redraw.
 void show_result(Console& console, RecordFile& result) {
-  result.read_record(1);
   console.clear_screen();
   RecordView view(console, result);
   console.locate(24, 10);
@@ -41,7 +29,7 @@ void show_result(Console& console, RecordFile& result) {
   console.put_number(view.bottom_record());
   console.set_color(kBrightWhite, kRed);
   console.locate(25, 1);
-  console.put_text(key_bar());
+  console.put_text(kRecordViewKeyBar);
   view.draw_first_page();
   view.run();
 }

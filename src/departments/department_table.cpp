@@ -142,4 +142,11 @@ void fill_department_table(DepartmentTable::Column& match, DepartmentTable::Colu
   }
 }
 
+std::vector<int> rows_with_code(const DepartmentTable& table, std::string_view code) {
+  std::vector<int> rows;
+  for (int row = 1; row <= DepartmentTable::kRows; ++row)
+    if (table.match[static_cast<std::size_t>(row)] == code) rows.push_back(row);
+  return rows;
+}
+
 }  // namespace kyn

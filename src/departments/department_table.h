@@ -7,6 +7,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kyn {
 
@@ -16,6 +18,9 @@ struct DepartmentTable {
   Column match;
   Column dept;
 };
+
+// The rows (from 1) whose code is exactly `code`, in table order.
+std::vector<int> rows_with_code(const DepartmentTable& table, std::string_view code);
 
 // Fills rows 1-104 of both columns, row by row.
 void fill_department_table(DepartmentTable::Column& match, DepartmentTable::Column& dept);

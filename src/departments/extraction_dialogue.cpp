@@ -46,17 +46,15 @@ int ask_count(Console& console) {
 
 // Writes the confirmation line of every row whose code is `code`.
 bool confirm_from_table(Console& console, const DepartmentTable& table, const std::string& code) {
-  bool found = false;
-  for (int row = 1; row <= DepartmentTable::kRows; ++row) {
-    if (table.match[row] != code) continue;
-    found = true;
+  const std::vector<int> rows = rows_with_code(table, code);
+  for (const int row : rows) {
     console.set_color(kLightCyan);
     console.put_text(code);
     console.put_text(" = ");
     console.put_line(table.dept[row]);
     console.set_color(kBrightWhite);
   }
-  return found;
+  return !rows.empty();
 }
 
 std::string ask_code(Console& console, const DepartmentTable& table) {
@@ -78,7 +76,7 @@ std::string ask_code(Console& console, const DepartmentTable& table) {
     console.put_text(code);
     console.put_text(kUnknown);
     const std::string anyway = console.read_line(kSearchAnyway);
-    if (!anyway.empty() && to_ascii_lower(anyway[0]) == 'y') return code;
+    if (answered_yes(anyway)) return code;
   }
 }
 

@@ -17,11 +17,7 @@ void RecordView::draw_first_page() {
   bottom_record_ = 0;
   console_.set_color(kBrightWhite, kBlue);
   console_.locate(1, 1);
-  while (bottom_record_ < kPageRecords) {
-    if (file_.at_end()) {
-      file_.read_record(1);
-      return;
-    }
+  while (bottom_record_ < kPageRecords && !file_.at_end()) {
     ++bottom_record_;
     console_.put_line(file_.read_record(bottom_record_));
   }

@@ -1,17 +1,25 @@
 // The page view of a record file that the department extraction and the
 // census show their results in: 23 records a page on rows 1-23 in bright
 // white on blue, `bottom_record` the one on row 23, its number at row 24,
-// column 1. The caller draws its own status rows and key bar.
+// column 1. The caller draws its own status rows and the key bar, in its
+// own colours.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/console.h"
 #include "core/record_file.h"
 #include "widgets/record_counter.h"
 
 namespace kyn {
+
+// The key bar of row 25, 80 characters; characters 25 and 24 are the
+// arrows down and up. Written without a line end, so the page never scrolls.
+inline constexpr std::string_view kRecordViewKeyBar =
+    " [\x19\x18] [Page Up/Down] to Scroll               [Esc] to Exit                      ";
+static_assert(kRecordViewKeyBar.size() == 80, "the key bar fills row 25");
 
 class RecordView {
  public:
