@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/cp437.h"
+#include "text/cp437.h"
 #include "department_list.h"
 
 namespace kyn::bench {

@@ -15,8 +15,8 @@
 #include "browse/letter_jump.h"
 #include "browse/list_browser.h"
 #include "browse/text_search.h"
-#include "core/console.h"
-#include "core/list_file.h"
+#include "console/console.h"
+#include "lists/list_file.h"
 #include "make_list.h"
 
 namespace kyn::bench {

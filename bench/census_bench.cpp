@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/record_file.h"
+#include "records/record_file.h"
 #include "department_list.h"
-#include "departments/census_count.h"
+#include "lists/census_count.h"
 
 namespace kyn::bench {
 namespace {

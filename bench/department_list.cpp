@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/record_file.h"
+#include "records/record_file.h"
 #include "make_list.h"
 
 namespace kyn::bench {

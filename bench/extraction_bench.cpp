@@ -28,12 +28,12 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/console.h"
-#include "core/cp437.h"
-#include "core/quiet_console.h"
-#include "core/terminal.h"
+#include "console/console.h"
+#include "text/cp437.h"
+#include "console/quiet_console.h"
+#include "console/terminal.h"
 #include "department_list.h"
-#include "departments/extraction_scan.h"
+#include "lists/extraction_scan.h"
 
 namespace kyn::bench {
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace kyn::bench {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/record_file.h"
+#include "records/record_file.h"
 
 namespace kyn::bench {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "core/ascii_case.h"
-#include "core/number_text.h"
+#include "text/ascii_case.h"
+#include "text/number_text.h"
 
 namespace kyn::bench {
 namespace {

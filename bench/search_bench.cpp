@@ -32,11 +32,11 @@
 #include "bench_support.h"
 #include "browse/letter_jump.h"
 #include "browse/text_search.h"
-#include "core/ascii_case.h"
-#include "core/console.h"
-#include "core/list_file.h"
-#include "core/quiet_console.h"
-#include "core/terminal.h"
+#include "text/ascii_case.h"
+#include "console/console.h"
+#include "lists/list_file.h"
+#include "console/quiet_console.h"
+#include "console/terminal.h"
 #include "department_list.h"
 
 namespace kyn::bench {

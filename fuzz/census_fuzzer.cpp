@@ -13,8 +13,8 @@
 
 #include "census_progress_log.h"
 #include "census_reference.h"
-#include "core/record_file.h"
-#include "departments/census_count.h"
+#include "records/record_file.h"
+#include "lists/census_count.h"
 #include "fuzz_workdir.h"
 
 namespace {

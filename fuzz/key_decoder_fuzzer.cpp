@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/key_decoder.h"
+#include "console/key_decoder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/clock.h"
-#include "core/console.h"
-#include "core/terminal.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/terminal.h"
 
 namespace {
 

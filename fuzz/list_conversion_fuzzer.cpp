@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/cp437.h"
-#include "core/list_file.h"
-#include "core/replacement_file.h"
+#include "text/cp437.h"
+#include "lists/list_file.h"
+#include "records/replacement_file.h"
 #include "fuzz_workdir.h"
 
 namespace {

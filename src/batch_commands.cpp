@@ -13,12 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "core/cp437.h"
-#include "core/list_file.h"
-#include "core/record_file.h"
-#include "core/replacement_file.h"
+#include "text/cp437.h"
+#include "lists/list_file.h"
+#include "records/record_file.h"
+#include "records/replacement_file.h"
 #include "departments/department_batch.h"
-#include "departments/department_table.h"
+#include "lists/department_table.h"
 
 namespace kyn {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace kyn {
 namespace {

@@ -19,11 +19,11 @@
 
 #include "batch_commands.h"
 #include "command_line.h"
-#include "core/clock.h"
-#include "core/console.h"
-#include "core/ncurses_terminal.h"
-#include "core/termination_signal.h"
-#include "core/utf8_locale.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/ncurses_terminal.h"
+#include "console/termination_signal.h"
+#include "console/utf8_locale.h"
 #include "program_loop.h"
 
 namespace kyn {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "browse/list_browser.h"
-#include "core/colors.h"
-#include "core/list_file.h"
-#include "core/replacement_file.h"
+#include "console/colors.h"
+#include "lists/list_file.h"
+#include "records/replacement_file.h"
 #include "departments/department_census.h"
 #include "departments/department_extraction.h"
-#include "departments/department_table.h"
+#include "lists/department_table.h"
 #include "menu/main_menu.h"
 
 namespace kyn {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn {
 

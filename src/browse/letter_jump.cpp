@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/ascii_case.h"
-#include "core/record_initial.h"
-#include "core/record_scan.h"
+#include "text/ascii_case.h"
+#include "records/record_initial.h"
+#include "records/record_scan.h"
 
 namespace kyn {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/console.h"
-#include "core/record_file.h"
+#include "console/console.h"
+#include "records/record_file.h"
 
 namespace kyn {
 

@@ -2,7 +2,7 @@
 // with the hot keys on row 24 and the title line on row 25.
 #pragma once
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn {
 

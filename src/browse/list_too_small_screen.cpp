@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/colors.h"
+#include "console/colors.h"
 namespace kyn {
 namespace {
 

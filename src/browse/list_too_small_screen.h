@@ -2,8 +2,8 @@
 // bytes or shorter: where the full program and its data can be had.
 #pragma once
 
-#include "core/console.h"
-#include "core/list_file.h"
+#include "console/console.h"
+#include "lists/list_file.h"
 
 namespace kyn {
 

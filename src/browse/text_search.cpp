@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/colors.h"
-#include "core/record_scan.h"
-#include "core/record_text_finder.h"
+#include "console/colors.h"
+#include "records/record_scan.h"
+#include "records/record_text_finder.h"
 #include "widgets/cell_snapshot.h"
 #include "widgets/shadowed_box.h"
 

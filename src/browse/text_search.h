@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/ascii_case.h"
-#include "core/console.h"
-#include "core/list_file.h"
+#include "text/ascii_case.h"
+#include "console/console.h"
+#include "lists/list_file.h"
 
 namespace kyn {
 

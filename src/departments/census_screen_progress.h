@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/console.h"
-#include "departments/census_count.h"
+#include "console/console.h"
+#include "lists/census_count.h"
 
 namespace kyn {
 

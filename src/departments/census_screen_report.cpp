@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/colors.h"
-#include "core/replacement_file.h"
-#include "departments/census_count.h"
+#include "console/colors.h"
+#include "records/replacement_file.h"
+#include "lists/census_count.h"
 
 namespace kyn {
 namespace {

@@ -2,8 +2,8 @@
 // file, written anew, and the closing messages.
 #pragma once
 
-#include "core/console.h"
-#include "core/record_file.h"
+#include "console/console.h"
+#include "records/record_file.h"
 
 namespace kyn {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/colors.h"
+#include "console/colors.h"
 #include "widgets/record_view.h"
 
 namespace kyn {

@@ -2,8 +2,8 @@
 // column headings and the key bar on row 25, then the pages until Esc.
 #pragma once
 
-#include "core/console.h"
-#include "core/record_file.h"
+#include "console/console.h"
+#include "records/record_file.h"
 
 namespace kyn {
 

@@ -3,15 +3,15 @@
 #include <cerrno>
 #include <fstream>
 
-#include "core/file_error.h"
-#include "core/list_file.h"
-#include "core/quiet_console.h"
-#include "core/record_file.h"
-#include "core/replacement_file.h"
-#include "departments/census_count.h"
+#include "records/file_error.h"
+#include "lists/list_file.h"
+#include "console/quiet_console.h"
+#include "records/record_file.h"
+#include "records/replacement_file.h"
+#include "lists/census_count.h"
 #include "departments/census_screen_report.h"
 #include "departments/department_census.h"
-#include "departments/extraction_scan.h"
+#include "lists/extraction_scan.h"
 
 namespace kyn {
 namespace {

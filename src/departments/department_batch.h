@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "departments/department_table.h"
+#include "lists/department_table.h"
 
 namespace kyn {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/colors.h"
-#include "core/list_file.h"
-#include "core/record_file.h"
-#include "core/replacement_file.h"
-#include "departments/census_count.h"
+#include "console/colors.h"
+#include "lists/list_file.h"
+#include "records/record_file.h"
+#include "records/replacement_file.h"
+#include "lists/census_count.h"
 #include "departments/census_screen_progress.h"
 #include "departments/census_screen_report.h"
 #include "departments/census_screen_view.h"

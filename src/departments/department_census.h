@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn {
 

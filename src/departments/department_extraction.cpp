@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/colors.h"
-#include "core/record_file.h"
+#include "console/colors.h"
+#include "records/record_file.h"
 #include "departments/extraction_dialogue.h"
-#include "departments/extraction_scan.h"
+#include "lists/extraction_scan.h"
 #include "widgets/record_view.h"
 
 namespace kyn {

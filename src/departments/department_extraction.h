@@ -2,8 +2,8 @@
 // employee list into KYN-DEPT.CC, KYN-DEPT.LST and KYN-DEPT.RND.
 #pragma once
 
-#include "core/console.h"
-#include "departments/department_table.h"
+#include "console/console.h"
+#include "lists/department_table.h"
 
 namespace kyn {
 

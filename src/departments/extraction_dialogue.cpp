@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "core/ascii_case.h"
-#include "core/colors.h"
+#include "text/ascii_case.h"
+#include "console/colors.h"
 #include "departments/extraction_count.h"
 
 namespace kyn {

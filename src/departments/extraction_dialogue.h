@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "departments/department_table.h"
+#include "console/console.h"
+#include "lists/department_table.h"
 
 namespace kyn {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/ascii_case.h"
-#include "core/number_text.h"
+#include "text/ascii_case.h"
+#include "text/number_text.h"
 
 namespace kyn {
 namespace {

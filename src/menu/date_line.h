@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/colors.h"
+#include "console/colors.h"
 #include "menu/date_line.h"
 #include "menu/main_menu_logo.h"
 #include "widgets/double_frame.h"

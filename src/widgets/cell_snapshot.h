@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn {
 

@@ -2,7 +2,7 @@
 // to both sides. Rows and columns count from 1.
 #pragma once
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/terminal.h"
+#include "console/terminal.h"
 
 namespace kyn {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/colors.h"
+#include "console/colors.h"
 #include "widgets/cell_snapshot.h"
 #include "widgets/help_text.h"
 #include "widgets/shadowed_box.h"

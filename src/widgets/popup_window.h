@@ -2,7 +2,7 @@
 // status row, scrolled with the arrow and page keys, closed with F1 or Enter.
 #pragma once
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn {
 

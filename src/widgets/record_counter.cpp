@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/colors.h"
-#include "core/number_text.h"
+#include "console/colors.h"
+#include "text/number_text.h"
 
 namespace kyn {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/colors.h"
-#include "core/terminal.h"
+#include "console/colors.h"
+#include "console/terminal.h"
 #include "widgets/page_keys.h"
 
 namespace kyn {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/console.h"
-#include "core/record_file.h"
+#include "console/console.h"
+#include "records/record_file.h"
 #include "widgets/record_counter.h"
 
 namespace kyn {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/colors.h"
+#include "console/colors.h"
 namespace kyn {
 namespace {
 

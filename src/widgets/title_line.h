@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn {
 

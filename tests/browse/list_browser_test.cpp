@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "browse/text_search.h"
-#include "core/cp437.h"
-#include "core/list_file.h"
+#include "text/cp437.h"
+#include "lists/list_file.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp437.h"
+#include "text/cp437.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"

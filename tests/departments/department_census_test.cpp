@@ -16,10 +16,10 @@
 #include <system_error>
 #include <vector>
 
-#include "core/colors.h"
-#include "core/record_file.h"
-#include "core/screen_buffer.h"
-#include "core/terminal.h"
+#include "console/colors.h"
+#include "records/record_file.h"
+#include "console/screen_buffer.h"
+#include "console/terminal.h"
 #include "departments/census_screen_progress.h"
 #include "support/fake_clock.h"
 #include "support/file_size_limit.h"

@@ -11,12 +11,12 @@
 #include <system_error>
 #include <vector>
 
-#include "core/cp437.h"
-#include "core/list_file.h"
-#include "core/record_file.h"
-#include "departments/department_table.h"
+#include "text/cp437.h"
+#include "lists/list_file.h"
+#include "records/record_file.h"
+#include "lists/department_table.h"
 #include "departments/extraction_dialogue.h"
-#include "departments/extraction_scan.h"
+#include "lists/extraction_scan.h"
 #include "support/fake_clock.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/cp437.h"
+#include "text/cp437.h"
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"

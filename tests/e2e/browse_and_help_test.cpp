@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp437.h"
+#include "text/cp437.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"

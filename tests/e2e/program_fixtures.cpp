@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/number_text.h"
+#include "text/number_text.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
 

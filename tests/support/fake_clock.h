@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "core/clock.h"
+#include "console/clock.h"
 
 namespace kyn::testing {
 

@@ -1,6 +1,6 @@
 #include "support/headless_terminal.h"
 
-#include "core/cp437.h"
+#include "text/cp437.h"
 
 namespace kyn::testing {
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/terminal.h"
+#include "console/terminal.h"
 #include "support/fake_clock.h"
 
 namespace kyn::testing {

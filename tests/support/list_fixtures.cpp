@@ -1,6 +1,6 @@
 #include "support/list_fixtures.h"
 
-#include "core/cp437.h"
+#include "text/cp437.h"
 
 namespace kyn::testing {
 

@@ -3,7 +3,7 @@
 // foreground (blinking ones included) and every background.
 #pragma once
 
-#include "core/console.h"
+#include "console/console.h"
 
 namespace kyn::testing {
 

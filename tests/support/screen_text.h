@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/console.h"
-#include "core/screen_buffer.h"
+#include "console/console.h"
+#include "console/screen_buffer.h"
 
 namespace kyn::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/terminal.h"
+#include "console/terminal.h"
 #include "support/headless_terminal.h"
 
 namespace kyn::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cp437.h"
+#include "text/cp437.h"
 
 namespace kyn {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console.h"
+#include "console/console.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/console.h"
+#include "console/console.h"
 #include "program_loop.h"
 #include "still_clock.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/screen_buffer.h"
+#include "console/screen_buffer.h"
 #include "scripted_terminal.h"
 
 namespace kyn::screens {

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/list_file.h"
+#include "lists/list_file.h"
 
 namespace kyn::screens {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/cp437.h"
+#include "text/cp437.h"
 
 namespace kyn::screens {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/screen_buffer.h"
+#include "console/screen_buffer.h"
 
 namespace kyn::screens {
 

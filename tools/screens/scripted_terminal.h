@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/terminal.h"
+#include "console/terminal.h"
 #include "still_clock.h"
 
 namespace kyn::screens {

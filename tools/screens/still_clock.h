@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "core/clock.h"
+#include "console/clock.h"
 
 namespace kyn::screens {
 

@@ -1,0 +1,359 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "text/number_text.h"
+
+namespace kyn {
+namespace {
+
+constexpr int kScrollBottom = 24;  // rows 1-24 scroll; row 25 never does
+constexpr std::chrono::microseconds kPresentInterval{16'667};  // about 60 a second
+constexpr std::chrono::milliseconds kIdlePoll{2};
+constexpr std::chrono::milliseconds kRestingPoll{20};
+constexpr int kPollsBeforeResting = 50;  // about a tenth of a second
+constexpr std::chrono::milliseconds kLinePoll{50};
+
+// Microseconds on a line that does not restart at midnight, for pacing.
+std::int64_t monotonic_micros(const WallTime& t) {
+  using namespace std::chrono;
+  const year_month_day date{year{t.year}, month{static_cast<unsigned>(t.month)},
+                            day{static_cast<unsigned>(t.day)}};
+  const auto days_since_epoch = sys_days{date}.time_since_epoch().count();
+  return days_since_epoch * 86'400'000'000LL + t.since_midnight.count();
+}
+
+// One counting step is one pass of an empty counting loop; the volatile
+// counter keeps the optimiser from removing the loop.
+void run_counting_steps(std::uint64_t steps) {
+  volatile std::uint64_t counter = 0;
+  while (counter < steps) counter = counter + 1;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::uint64_t splitmix64(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+// Steps for a trial a quarter longer than one tick, from `steps` that took
+// `micros` on the clock's fine resolution.
+std::uint64_t steps_for_a_tick(std::uint64_t steps, std::int64_t micros) {
+  const double per_tick =
+      static_cast<double>(steps) * (1e6 / Console::kTicksPerSecond) / static_cast<double>(micros);
+  return static_cast<std::uint64_t>(per_tick * 1.25);
+}
+
+// A time of day in whole PC timer ticks.
+double tick_seconds(const WallTime& t) {
+  const double micros = static_cast<double>(t.since_midnight.count());
+  return std::floor(micros * Console::kTicksPerSecond / 1e6) / Console::kTicksPerSecond;
+}
+
+}  // namespace
+
+Console::Console(Terminal& terminal, Clock& clock) : terminal_(terminal), clock_(clock) {
+  random_restart(0.0);
+  clear_screen();
+}
+
+// --- screen ---------------------------------------------------------------
+
+std::uint8_t Console::attribute() const {
+  const int blink = foreground_ >= 16 ? 0x80 : 0;
+  return static_cast<std::uint8_t>(blink | (background_ << 4) | (foreground_ & 0x0F));
+}
+
+void Console::clear_screen() {
+  screen_.fill(Cell{' ', attribute()});
+  row_ = 1;
+  column_ = 1;
+}
+
+void Console::locate(int row, int column) {
+  locate_row(row);
+  locate_column(column);
+}
+
+void Console::locate_row(int row) {
+  row_ = std::clamp(row, 1, ScreenBuffer::kRows);
+}
+
+void Console::locate_column(int column) {
+  column_ = std::clamp(column, 1, ScreenBuffer::kColumns);
+}
+
+void Console::set_color(int foreground) {
+  foreground_ = std::clamp(foreground, 0, 31);
+}
+
+void Console::set_color(int foreground, int background) {
+  set_color(foreground);
+  background_ = std::clamp(background, 0, 7);
+}
+
+void Console::put_text(std::string_view text) {
+  if (text.empty()) return;
+  const auto room = static_cast<std::size_t>(ScreenBuffer::kColumns + 1 - column_);
+  if (column_ != 1 && text.size() > room) line_end();
+  for (char byte : text) put_byte(static_cast<std::uint8_t>(byte));
+}
+
+void Console::put_char(std::uint8_t character) {
+  const char byte = static_cast<char>(character);
+  put_text(std::string_view(&byte, 1));
+}
+
+void Console::put_line(std::string_view text) {
+  put_text(text);
+  line_end();
+}
+
+void Console::put_number(long long value) {
+  put_text(number_text(value));
+}
+
+std::uint8_t Console::cell_char(int row, int column) const {
+  return screen_
+      .at(std::clamp(row, 1, ScreenBuffer::kRows), std::clamp(column, 1, ScreenBuffer::kColumns))
+      .character;
+}
+
+std::uint8_t Console::cell_attr(int row, int column) const {
+  return screen_
+      .at(std::clamp(row, 1, ScreenBuffer::kRows), std::clamp(column, 1, ScreenBuffer::kColumns))
+      .attribute;
+}
+
+// A byte goes into the cell under the cursor. A cursor that has passed
+// column 80 wraps first, so a row filled exactly to its end followed by a
+// line end takes one row, not two.
+void Console::put_byte(std::uint8_t byte) {
+  if (column_ > ScreenBuffer::kColumns) line_end();
+  screen_.set(row_, column_, Cell{byte, attribute()});
+  ++column_;
+}
+
+void Console::line_end() {
+  column_ = 1;
+  if (row_ < kScrollBottom) {
+    ++row_;
+  } else if (row_ == kScrollBottom) {
+    screen_.scroll_up(1, kScrollBottom, Cell{' ', attribute()});
+    ++scroll_count_;
+  }
+  // On row 25 the cursor stays on row 25: nothing there ever moves.
+}
+
+// --- keyboard -------------------------------------------------------------
+
+// A caller polling in a loop gets an answer within a millisecond or two, so
+// its animations keep their pace. When nothing on the screen has changed
+// for a while, the wait for a key grows: a key still ends it at once, and an
+// idle screen costs next to nothing.
+std::string Console::read_key() {
+  if (screen_.any_dirty()) unchanged_polls_ = 0;
+  if (answering_key_) {
+    present_answer();
+  } else {
+    present_if_due();
+  }
+  const bool resting = unchanged_polls_ >= kPollsBeforeResting;
+  std::string key = terminal_.poll_key(resting ? kRestingPoll : kIdlePoll);
+  unchanged_polls_ = key.empty() ? unchanged_polls_ + 1 : 0;
+  answering_key_ = !key.empty();
+  return key;
+}
+
+std::string Console::wait_for_key() {
+  for (;;) {
+    std::string key = read_key();
+    if (!key.empty()) return key;
+  }
+}
+
+std::string Console::read_line(std::string_view prompt) {
+  put_text(prompt);
+  put_text("? ");
+  return edit_line();
+}
+
+std::string Console::edit_line() {
+  struct Typed {
+    int row;
+    int column;
+    std::uint64_t scrolls;  // scroll count when it was echoed
+  };
+  std::string line;
+  std::vector<Typed> echoed;
+  cursor_visible_ = true;
+  present();
+  auto erase_last = [&] {
+    const Typed at = echoed.back();
+    echoed.pop_back();
+    line.pop_back();
+    const auto row =
+        static_cast<long long>(at.row) - static_cast<long long>(scroll_count_ - at.scrolls);
+    if (row < 1) return;  // scrolled off the top
+    row_ = static_cast<int>(row);
+    column_ = at.column;
+    screen_.set(row_, column_, Cell{' ', attribute()});
+  };
+  for (;;) {
+    present_answer();  // the echo of each typed key
+    const std::string key = terminal_.poll_key(kLinePoll);
+    if (key.empty()) continue;
+    if (key == keys::kEnter) break;
+    if (key == keys::kBackspace) {
+      if (!echoed.empty()) erase_last();
+    } else if (key == keys::kEsc) {
+      while (!echoed.empty()) erase_last();
+    } else if (key.size() == 1 && static_cast<std::uint8_t>(key[0]) >= 32) {
+      if (static_cast<int>(line.size()) >= kMaxLineLength) {
+        error_beep();
+        continue;
+      }
+      put_text(key);
+      line += key;
+      echoed.push_back({row_, column_ - 1, scroll_count_});
+    }
+    // Extended keys and other control keys do not edit the line.
+  }
+  line_end();
+  cursor_visible_ = false;
+  present();
+  return std::string(trim_blanks(line));
+}
+
+void Console::flush_keys() {
+  terminal_.flush_input();
+}
+
+void Console::error_beep() {
+  present();
+  terminal_.beep();
+  // The tone lasts one clock tick.
+  clock_.sleep_for(std::chrono::microseconds(static_cast<long long>(1e6 / kTicksPerSecond)));
+}
+
+// --- clock and chance -----------------------------------------------------
+
+double Console::clock_seconds() {
+  return tick_seconds(clock_.now());
+}
+
+Date Console::date_today() {
+  const WallTime t = clock_.now();
+  return Date{t.month, t.day, t.year};
+}
+
+std::string Console::time_of_day() {
+  const long long seconds = clock_.now().since_midnight.count() / 1'000'000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600 % 24, seconds / 60 % 60,
+                seconds % 60);
+  return text;
+}
+
+void Console::random_restart(double seed) {
+  random_state_ = std::bit_cast<std::uint64_t>(seed);
+  splitmix64(random_state_);
+}
+
+double Console::random_next() {
+  return static_cast<double>(splitmix64(random_state_) >> 11) * 0x1.0p-53;
+}
+
+// A first trial count from a run timed on the clock's fine resolution: the
+// run grows until it takes a millisecond, long enough that a moment of
+// other work on the machine does not make it look fast, and then sizes a
+// trial a little over a tick, so that one trial, or two, settles the
+// measurement. Never below 10000.
+std::uint64_t Console::first_trial_count() {
+  constexpr std::uint64_t kFewest = 10000;
+  constexpr std::uint64_t kMostProbeSteps = std::uint64_t{1} << 32;
+  constexpr std::int64_t kProbeMicros = 1000;
+  for (std::uint64_t probe = 10000; probe <= kMostProbeSteps; probe *= 4) {
+    const std::int64_t before = monotonic_micros(clock_.now());
+    run_counting_steps(probe);
+    const std::int64_t micros = monotonic_micros(clock_.now()) - before;
+    if (micros >= kProbeMicros) return std::max(kFewest, steps_for_a_tick(probe, micros));
+  }
+  return kFewest;
+}
+
+// Counting steps per millisecond. Each trial starts on a fresh clock tick
+// and runs until at least one tick (about 55 ms) has passed; a trial too
+// short is followed by one sized from its own time on the fine clock, at
+// least twice as long.
+double Console::measure_speed() {
+  present();
+  // A measurement must not span midnight.
+  while (clock_seconds() > 86395.0) clock_.sleep_for(std::chrono::milliseconds(10));
+  std::uint64_t trial_count = first_trial_count();
+  for (;;) {
+    // Each reading is held against the one just before it, so the first
+    // reading of a new tick starts the trial: a tick that began between
+    // two pairs of readings would otherwise go unseen and cost a whole
+    // tick more of waiting.
+    WallTime start = clock_.now();
+    for (WallTime before = start; tick_seconds(before) == tick_seconds(start);) {
+      before = start;
+      start = clock_.now();
+    }
+    run_counting_steps(trial_count);
+    const WallTime end = clock_.now();
+    const double elapsed = tick_seconds(end) - tick_seconds(start);
+    if (elapsed >= 0.05) return static_cast<double>(trial_count) / (elapsed * 1000.0);
+    const std::int64_t fine_micros = monotonic_micros(end) - monotonic_micros(start);
+    const std::uint64_t resized = fine_micros > 0 ? steps_for_a_tick(trial_count, fine_micros) : 0;
+    trial_count = std::max(trial_count * 2, resized);
+  }
+}
+
+// Pauses follow the system clock; `speed` is kept for the callers' sake.
+void Console::pause_ms(double /*speed*/, double milliseconds) {
+  present();
+  clock_.sleep_for(std::chrono::microseconds(std::llround(milliseconds * 1000.0)));
+}
+
+// --- presenting -----------------------------------------------------------
+
+void Console::present() {
+  const Cursor cursor{row_, std::min(column_, ScreenBuffer::kColumns), cursor_visible_};
+  terminal_.present(screen_, cursor);
+  screen_.clear_dirty();
+  last_present_micros_ = monotonic_micros(clock_.now());
+}
+
+// What the screen shows now answers a key: it is shown at once, unless more
+// keys are already waiting (a held-down key, a paste), whose screens are
+// shown at the usual pace.
+void Console::present_answer() {
+  if (screen_.any_dirty() && !terminal_.key_waiting()) {
+    present();
+  } else {
+    present_if_due();
+  }
+}
+
+void Console::present_if_due() {
+  if (!screen_.any_dirty()) return;
+  const std::int64_t now = monotonic_micros(clock_.now());
+  if (now - last_present_micros_ >= kPresentInterval.count() || now < last_present_micros_)
+    present();
+}
+
+}  // namespace kyn

@@ -1,0 +1,125 @@
+// The 80x25 PC text console every screen draws on and reads keys from.
+// Rows and columns count from 1; rows 1-24 scroll, row 25 never does.
+// Colours are PC colour numbers: foreground 0-15 (16-31 blinking), background
+// 0-7. Every output and clearing uses the current colours.
+//
+// The console owns the screen model, the cursor and the placement rules; the
+// Terminal only shows the model. The model is handed to the terminal when
+// the program is about to wait (a key poll that finds nothing, a line input,
+// a pause, a beep), and at most about 60 times a second.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/clock.h"
+#include "console/screen_buffer.h"
+#include "console/terminal.h"
+
+namespace kyn {
+
+struct Date {
+  int month = 1;
+  int day = 1;
+  int year = 2000;
+};
+
+class Console {
+ public:
+  static constexpr double kTicksPerSecond = 18.2065;
+  static constexpr int kMaxLineLength = 255;
+
+  Console(Terminal& terminal, Clock& clock);
+
+  // --- screen -------------------------------------------------------------
+  void clear_screen();
+  void locate(int row, int column);
+  void locate_row(int row);        // keeps the column
+  void locate_column(int column);  // keeps the row
+  void set_color(int foreground);
+  void set_color(int foreground, int background);
+  // Writes at the cursor. A text that does not fit in the rest of the row
+  // (cursor not in column 1) starts at column 1 of the next row; a text that
+  // fills a row up to column 80 leaves the cursor waiting on that row, so a
+  // line end after it takes one row, not two.
+  void put_text(std::string_view text);
+  // One character at the cursor, under the rule of put_text.
+  void put_char(std::uint8_t character);
+  void put_line(std::string_view text = {});
+  void put_number(long long value);  // " 23 ", "-5 "
+  std::uint8_t cell_char(int row, int column) const;
+  std::uint8_t cell_attr(int row, int column) const;
+
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  int cursor_row() const { return row_; }
+  // 81 while a text that ended exactly at column 80 waits for its wrap.
+  int cursor_column() const { return column_; }
+  const ScreenBuffer& screen() const { return screen_; }
+
+  // --- keyboard -----------------------------------------------------------
+  // The next key, or "" when none came: it waits a moment for one (about
+  // 2 ms, and up to about 20 ms once the screen has stood still for a tenth
+  // of a second), so a polling loop neither spins nor lags. A key ends the
+  // wait at once.
+  std::string read_key();
+  std::string wait_for_key();  // polls read_key until a key comes
+  // Writes the prompt and "? ", then reads a line; returns it without
+  // leading and trailing blanks.
+  std::string read_line(std::string_view prompt);
+  // The line editing of read_line at the cursor, with no prompt.
+  std::string edit_line();
+  void flush_keys();
+  void error_beep();
+
+  // --- clock and chance ---------------------------------------------------
+  // Seconds since midnight, moving in whole PC timer ticks (1/18.2065 s).
+  double clock_seconds();
+  Date date_today();
+  std::string time_of_day();  // "09:05:30"
+  void random_restart(double seed);
+  double random_next();  // 0 <= r < 1
+  double measure_speed();
+  void pause_ms(double speed, double milliseconds);
+
+  // Shows the model on the terminal now if anything changed.
+  void present();
+
+ private:
+  void put_byte(std::uint8_t byte);
+  void line_end();
+  void present_if_due();
+  void present_answer();
+  std::uint64_t first_trial_count();
+  std::uint8_t attribute() const;
+
+  Terminal& terminal_;
+  Clock& clock_;
+  ScreenBuffer screen_;
+  int row_ = 1;
+  int column_ = 1;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool cursor_visible_ = false;
+  std::uint64_t scroll_count_ = 0;
+  std::uint64_t random_state_ = 0;
+  std::int64_t last_present_micros_ = 0;
+  int unchanged_polls_ = 0;     // key polls in a row that found the screen unchanged
+  bool answering_key_ = false;  // the last poll brought a key the screen now answers
+};
+
+// A yes/no question's answer, as read_line gives it: only an answer that
+// begins with "y" or "Y" is yes; an empty one is no.
+inline bool answered_yes(std::string_view answer) {
+  return !answer.empty() && (answer.front() == 'y' || answer.front() == 'Y');
+}
+
+// Ends the program with `status` from anywhere below main: main catches it,
+// lets every screen close its files, restores the terminal and exits.
+struct ProgramEnd {
+  int status = 0;
+};
+
+}  // namespace kyn

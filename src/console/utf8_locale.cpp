@@ -1,0 +1,27 @@
+#include "console/utf8_locale.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <string>
+#include <string_view>
+
+namespace kyn {
+
+bool character_type_is_utf8() {
+  const std::string_view codeset = nl_langinfo(CODESET);
+  return codeset == "UTF-8" || codeset == "utf8";
+}
+
+bool prefer_utf8_character_type(std::span<const char* const> candidates) {
+  if (character_type_is_utf8()) return true;
+  const std::string users_own = std::setlocale(LC_CTYPE, nullptr);
+  for (const char* name : candidates) {
+    // A locale the system lacks leaves the character type as it was.
+    if (std::setlocale(LC_CTYPE, name) != nullptr && character_type_is_utf8()) return true;
+  }
+  std::setlocale(LC_CTYPE, users_own.c_str());
+  return false;
+}
+
+}  // namespace kyn

@@ -1,0 +1,315 @@
+#include "lists/extraction_scan.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "lists/list_file.h"
+#include "records/record_file.h"
+#include "records/record_scan.h"
+#include "records/replacement_file.h"
+
+namespace kyn {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kAddressSeparator = ", ";
+constexpr int kAddressesPerLine = 3;
+// Shown while the scan runs, at the console's pace of about 60 a second.
+constexpr std::chrono::microseconds kShowInterval{16'667};
+
+std::string_view trim_blanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The hits as the console shows them: every hit's record put_line'd in
+// the colours in force, so the user watches them scroll by. A line with 24
+// more after it has left rows 1-24 again, so the last 24 are held and
+// written out just before the screen is shown (about 60 times a second
+// while the scan runs) and at its end: every screen shown, and the screen
+// the scan leaves, is the one that writing each line at once would give,
+// without scrolling the screen once for every hit of a long list.
+class HitEcho {
+ public:
+  explicit HitEcho(Console& console)
+      : console_(console), last_shown_(std::chrono::steady_clock::now()) {}
+
+  void add(std::string_view record) {
+    if (held_ == kHeld)
+      first_ = (first_ + 1) % kHeld;  // the oldest would scroll away unseen
+    else
+      ++held_;
+    std::copy(record.begin(), record.end(), lines_[(first_ + held_ - 1) % kHeld].begin());
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_shown_ >= kShowInterval) {
+      write_out();
+      console_.present();
+      last_shown_ = now;
+    }
+  }
+
+  void write_out() {
+    for (int i = 0; i < held_; ++i)
+      console_.put_line(
+          std::string_view(lines_[(first_ + i) % kHeld].data(), RecordFile::kRecordLength));
+    first_ = 0;
+    held_ = 0;
+  }
+
+ private:
+  static constexpr int kHeld = 24;  // rows 1-24 scroll
+
+  Console& console_;
+  std::array<std::array<char, RecordFile::kRecordLength>, kHeld> lines_{};
+  int first_ = 0;
+  int held_ = 0;
+  std::chrono::steady_clock::time_point last_shown_;
+};
+
+// The three result files as they grow, hit by hit.
+class ExtractionFiles {
+ public:
+  explicit ExtractionFiles(Console& console)
+      : echo_(console),
+        addresses_(kAddressListName),
+        records_(kExtractRecordsName),
+        text_(kExtractTextName) {}
+
+  // The order of the writes for one hit; the record before record 1 is 80
+  // blanks.
+  void write_hit(std::string_view record, std::string_view previous) {
+    static const std::string kNoRecord(RecordFile::kRecordLength, ' ');
+    if (previous.empty()) previous = kNoRecord;
+    ++hits_;
+    write_line(text_, record_text(previous));
+    records_.write(previous);
+    echo_.add(record);
+    addresses_.write(trim_blanks(record));
+    addresses_.write(kAddressSeparator);
+    records_.write(record);
+    if (hits_ % kAddressesPerLine == 0) addresses_.write(kLineEnd);
+    write_line(text_, record_text(record));
+  }
+
+  // The scan is complete: the last hits go to the screen, the files into place.
+  std::int32_t commit() {
+    echo_.write_out();
+    addresses_.send_to_disk();
+    text_.send_to_disk();
+    records_.send_to_disk();
+    addresses_.commit();
+    text_.commit();
+    records_.commit();
+    return hits_;
+  }
+
+ private:
+  static void write_line(ReplacementFile& file, std::string_view line) {
+    file.write(line);
+    file.write(kLineEnd);
+  }
+
+  HitEcho echo_;
+  ReplacementFile addresses_;
+  ReplacementFile records_;
+  ReplacementFile text_;
+  std::int32_t hits_ = 0;
+};
+
+#if defined(__SSE2__)
+// Which bytes of an 80-byte record are a given byte: bit j for byte j,
+// bytes 0-63 in `low`, 64-79 in `high`. Five 16-byte comparisons look at
+// the whole record, so a record without "@" is passed over in a few
+// instructions.
+struct RecordBits {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+};
+
+class RecordBytes {
+ public:
+  explicit RecordBytes(const char* record) {
+    for (int i = 0; i < 5; ++i)
+      parts_[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + 16 * i));
+  }
+  bool holds(char byte) const {
+    const __m128i wanted = _mm_set1_epi8(byte);
+    __m128i any = _mm_cmpeq_epi8(parts_[0], wanted);
+    for (int i = 1; i < 5; ++i) any = _mm_or_si128(any, _mm_cmpeq_epi8(parts_[i], wanted));
+    return _mm_movemask_epi8(any) != 0;
+  }
+  RecordBits bits_of(char byte) const {
+    const __m128i wanted = _mm_set1_epi8(byte);
+    const auto part = [&](int i) {
+      return static_cast<std::uint64_t>(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts_[i], wanted))));
+    };
+    return {part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48, part(4)};
+  }
+
+ private:
+  __m128i parts_[5];
+};
+
+// The first "." from `from` on, or null. A code is short: the sixteen
+// bytes after the "@" nearly always hold its ".".
+const char* find_period(const char* from, const char* end) {
+  if (end - from >= 16) {
+    const auto periods = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), _mm_set1_epi8('.'))));
+    if (periods != 0) return from + std::countr_zero(periods);
+    from += 16;
+  }
+  return static_cast<const char*>(std::memchr(from, '.', static_cast<std::size_t>(end - from)));
+}
+
+// The first set bit at `from` (0-80) or after it, or -1.
+int next_bit(const RecordBits& bits, int from) {
+  if (from < 64) {
+    const std::uint64_t low = bits.low & (~std::uint64_t{0} << from);
+    if (low != 0) return std::countr_zero(low);
+    from = 64;
+  }
+  if (from >= RecordFile::kRecordLength) return -1;
+  const std::uint64_t high = bits.high & (~std::uint64_t{0} << (from - 64));
+  return high != 0 ? 64 + std::countr_zero(high) : -1;
+}
+#endif
+
+// Whether a record holds "@" at all: most records of a list, the name
+// lines, do not, and are passed over here.
+bool holds_at(std::string_view record) {
+#if defined(__SSE2__)
+  if (record.size() == RecordFile::kRecordLength) return RecordBytes(record.data()).holds('@');
+#endif
+  return std::memchr(record.data(), '@', record.size()) != nullptr;
+}
+
+}  // namespace
+
+DepartmentPatterns::DepartmentPatterns(std::vector<std::string> codes)
+    : count_(codes.size()), slots_(std::size_t{1} << kSlotBits) {
+  if (codes.size() > kMaxPatterns) throw std::invalid_argument("more codes than patterns");
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    std::string& code = codes[i];
+    if (code.find_first_of("@.") != std::string::npos)
+      throw std::invalid_argument("a department code holds \"@\" or \".\": " + code);
+    if (code.size() > kLongestCode) continue;  // cannot fit in a record with its "@" and "."
+    const std::uint64_t key =
+        key_of(first_bytes(code.data(), code.data() + code.size()), code.size());
+    const std::uint64_t hash = hash_of(key);
+    const auto bit = static_cast<std::size_t>((hash >> 47) % kFilterBits);
+    filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    for (auto slot = static_cast<std::size_t>(hash >> (64 - kSlotBits));;
+         slot = (slot + 1) % slots_.size()) {
+      Slot& s = slots_[slot];
+      if (s.patterns == 0) {
+        s.key = key;
+        s.code = std::move(code);
+      } else if (s.key != key || s.code != code) {
+        continue;
+      }
+      s.patterns |= std::uint64_t{1} << i;
+      break;
+    }
+  }
+}
+
+// The eight bytes from `bytes` on, the first in the lowest place; zeros for
+// those at or past `end`.
+std::uint64_t DepartmentPatterns::first_bytes(const char* bytes, const char* end) {
+  std::uint64_t value = 0;
+  if (end - bytes >= 8) {
+    std::memcpy(&value, bytes, 8);
+  } else {
+    char padded[8] = {};
+    std::memcpy(padded, bytes, static_cast<std::size_t>(end - bytes));
+    std::memcpy(&value, padded, 8);
+  }
+  if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
+  return value;
+}
+
+std::uint64_t DepartmentPatterns::key_of(std::uint64_t first_bytes, std::size_t length) {
+  const std::size_t kept = std::min(length, kKeyBytes);
+  const std::uint64_t mask = (std::uint64_t{1} << (8 * kept)) - 1;
+  return (first_bytes & mask) | static_cast<std::uint64_t>(length) << 56;
+}
+
+// Bits 56-63 choose the slot, bits 47-55 the filter bit.
+std::uint64_t DepartmentPatterns::hash_of(std::uint64_t key) {
+  return key * 0x9E3779B97F4A7C15ULL;
+}
+
+inline std::uint64_t DepartmentPatterns::patterns_at(const char* code, std::size_t length,
+                                                     const char* end) const {
+  const std::uint64_t key = key_of(first_bytes(code, end), length);
+  const std::uint64_t hash = hash_of(key);
+  const auto bit = static_cast<std::size_t>((hash >> 47) % kFilterBits);
+  if (((filter_[bit / 64] >> (bit % 64)) & 1) == 0) return 0;
+  for (auto slot = static_cast<std::size_t>(hash >> (64 - kSlotBits));;
+       slot = (slot + 1) % slots_.size()) {
+    const Slot& s = slots_[slot];
+    if (s.patterns == 0) return 0;
+    if (s.key == key &&
+        (length <= kKeyBytes ||
+         std::memcmp(code + kKeyBytes, s.code.data() + kKeyBytes, length - kKeyBytes) == 0))
+      return s.patterns;
+  }
+}
+
+std::uint64_t DepartmentPatterns::occurring_in(std::string_view text) const {
+  std::uint64_t found = 0;
+  const char* const end = text.data() + text.size();
+#if defined(__SSE2__)
+  if (text.size() == RecordFile::kRecordLength) {
+    const RecordBits at = RecordBytes(text.data()).bits_of('@');
+    for (int p = next_bit(at, 0); p >= 0; p = next_bit(at, p + 1)) {
+      const char* const code = text.data() + p + 1;
+      const char* const dot = find_period(code, end);
+      if (dot == nullptr) break;  // no "." after this "@", so none after a later one
+      found |= patterns_at(code, static_cast<std::size_t>(dot - code), end);
+    }
+    return found;
+  }
+#endif
+  const char* at = text.data();
+  while ((at = static_cast<const char*>(std::memchr(at, '@', end - at))) != nullptr) {
+    const char* const code = at + 1;
+    const char* const dot = static_cast<const char*>(std::memchr(code, '.', end - code));
+    if (dot == nullptr) break;
+    found |= patterns_at(code, static_cast<std::size_t>(dot - code), end);
+    at = code;
+  }
+  return found;
+}
+
+std::int32_t extract_department_addresses(Console& console, const std::vector<std::string>& codes) {
+  const DepartmentPatterns patterns(codes);
+  ExtractionFiles files(console);
+  ListFile list;
+  list.open();
+  // Which records hold which patterns is found on a few threads at once;
+  // the hits are then written in the order of the list.
+  RecordScan(list).for_each_marked_with_previous(
+      [&patterns](std::string_view record) -> std::uint64_t {
+        return holds_at(record) ? patterns.occurring_in(record) : 0;
+      },
+      [&](std::int32_t, std::string_view record, std::string_view previous, std::uint64_t found) {
+        for (std::size_t i = 0; i < patterns.size(); ++i)
+          if ((found >> i) & 1) files.write_hit(record, previous);
+      });
+  list.close();
+  return files.commit();
+}
+
+}  // namespace kyn

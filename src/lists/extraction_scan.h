@@ -1,0 +1,84 @@
+// The scan of the department extraction, without its dialogue and view:
+// every record of the employee list that holds one of the patterns
+// "@" + code + "." is a hit, written with the record before it to
+// "KYN-DEPT.CC" (the addresses, three to a line), "KYN-DEPT.LST" (the two
+// lines as text) and "KYN-DEPT.RND" (the two records), and shown on the
+// console as it is found.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace kyn {
+
+inline constexpr const char* kAddressListName = "KYN-DEPT.CC";
+inline constexpr const char* kExtractTextName = "KYN-DEPT.LST";
+inline constexpr const char* kExtractRecordsName = "KYN-DEPT.RND";
+
+// The patterns "@" + code + "." of the chosen codes, in the order the codes
+// were given. Every pattern begins with "@" and, as no code holds ".", ends
+// at the first "." after its "@": a text holds pattern i exactly when, at
+// one of its "@", the bytes up to the next "." are code i. So a record is
+// looked at only where it holds "@", and each such place is one lookup
+// among the codes, however many there are. Case is significant.
+class DepartmentPatterns {
+ public:
+  static constexpr std::size_t kMaxPatterns = 64;
+
+  // Codes hold neither "@" nor "." (the dialogue refuses both); an empty
+  // code gives the pattern "@.". Throws std::invalid_argument otherwise, or
+  // for more than kMaxPatterns codes.
+  explicit DepartmentPatterns(std::vector<std::string> codes);
+
+  std::size_t size() const { return count_; }
+  // Bit i is set when pattern i (from 0) occurs anywhere in `text`; a code
+  // given twice sets both its bits.
+  std::uint64_t occurring_in(std::string_view text) const;
+
+ private:
+  static constexpr std::size_t kLongestCode = 78;  // "@", the code and "." in 80 bytes
+  static constexpr std::size_t kKeyBytes = 7;
+  static constexpr int kSlotBits = 8;  // 256 slots for at most 64 codes
+
+  // A code's length and its first (up to) seven bytes in one number; only
+  // a code longer than seven bytes needs the rest of its bytes compared.
+  static std::uint64_t first_bytes(const char* bytes, const char* end);
+  static std::uint64_t key_of(std::uint64_t first_bytes, std::size_t length);
+  static std::uint64_t hash_of(std::uint64_t key);
+  // The patterns whose code is the `length` bytes at `code`.
+  std::uint64_t patterns_at(const char* code, std::size_t length, const char* end) const;
+
+  // One slot per distinct code, found by its key: the patterns that have
+  // this code (two, for a code given twice), and the code itself.
+  struct Slot {
+    std::uint64_t key = 0;
+    std::uint64_t patterns = 0;  // 0: an empty slot
+    std::string code;
+  };
+
+  static constexpr int kFilterBits = 512;
+
+  std::size_t count_ = 0;
+  std::vector<Slot> slots_;
+  // One bit for each key, by another part of its hash: most texts between
+  // "@" and "." are the codes of other departments, and one look at these
+  // 64 bytes, which stay in the fastest cache, turns nearly all of them away.
+  std::array<std::uint64_t, kFilterBits / 64> filter_{};
+};
+
+// The scan: opens "KYN-LIST.RND", reads it through in
+// blocks and, for every record and every pattern it holds (in the order of
+// `codes`), writes one hit: the record before it (80 blanks and an empty
+// line before record 1), then the record itself, which is also put_line'd
+// in the colours in force. The three files are written whole under
+// temporary names and replace the earlier ones only once the scan is
+// complete; an error (a full disk) throws std::system_error naming the file
+// and leaves the earlier files as they were. Returns the number of hits.
+std::int32_t extract_department_addresses(Console& console, const std::vector<std::string>& codes);
+
+}  // namespace kyn

@@ -1,0 +1,154 @@
+// The temporary file is made with O_EXCL under a name no other file has,
+// in the same directory as the file it replaces, so the final rename stays
+// inside one file system and is atomic.
+#include "records/replacement_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "records/file_error.h"
+#include "records/record_file.h"
+
+namespace kyn {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kPendingBytes = 256 * 1024;
+constexpr std::int64_t kWriteOutBytes = 1024 * 1024;
+
+constexpr std::string_view kSuffix = ".tmp";
+
+// ".NAME.PID.ATTEMPT.tmp": hidden, and telling which process made it.
+fs::path temporary_name(const fs::path& path, int attempt) {
+  std::string name(1, '.');
+  name.append(path.filename().string()).append(".").append(std::to_string(::getpid()));
+  name.append(".").append(std::to_string(attempt)).append(kSuffix);
+  return path.parent_path() / name;
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made a temporary file of ours, or 0 for any other name.
+pid_t maker_of(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.' || !name.ends_with(kSuffix)) return 0;
+  name.remove_suffix(kSuffix.size());
+  const std::size_t attempt_dot = name.rfind('.');
+  if (attempt_dot == std::string_view::npos || !all_digits(name.substr(attempt_dot + 1))) return 0;
+  name = name.substr(0, attempt_dot);
+  const std::size_t pid_dot = name.rfind('.');
+  if (pid_dot == 0 || pid_dot == std::string_view::npos) return 0;
+  const std::string_view pid = name.substr(pid_dot + 1);
+  return all_digits(pid) ? static_cast<pid_t>(std::stol(std::string(pid))) : 0;
+}
+
+bool process_is_there(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(std::string_view name) : path_(resolve_file_name(name)) {
+  for (int attempt = 0;; ++attempt) {
+    temporary_path_ = temporary_name(path_, attempt);
+    fd_ = ::open(temporary_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) break;
+    if (errno != EEXIST || attempt == 100) throw_file_error(errno, "cannot create", path_);
+  }
+  pending_.reserve(kPendingBytes);
+}
+
+ReplacementFile::~ReplacementFile() {
+  discard();
+}
+
+void ReplacementFile::write(std::string_view bytes) {
+  if (pending_.size() + bytes.size() > kPendingBytes) flush();
+  if (bytes.size() >= kPendingBytes) {
+    pending_ = bytes;
+    flush();
+  } else {
+    pending_ += bytes;
+  }
+}
+
+void ReplacementFile::flush() {
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throw_file_error(errno, "cannot write", path_);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  written_ += static_cast<std::int64_t>(pending_.size());
+  pending_.clear();
+  if (written_ - written_out_ >= kWriteOutBytes) start_writing_out();
+}
+
+// A long file is sent on its way to the disk while the rest is still being
+// made, so that the flush before the rename has little left to wait for.
+void ReplacementFile::start_writing_out() {
+  if (written_ == written_out_) return;
+#if defined(__linux__)
+  // Only a hint: where the system will not, the flush before the rename
+  // does all of it.
+  ::sync_file_range(fd_, written_out_, written_ - written_out_, SYNC_FILE_RANGE_WRITE);
+#endif
+  written_out_ = written_;
+}
+
+void ReplacementFile::send_to_disk() {
+  flush();
+  start_writing_out();
+}
+
+void ReplacementFile::commit() {
+  send_to_disk();
+  if (::fsync(fd_) != 0) throw_file_error(errno, "cannot write", path_);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary_path_.c_str());
+    throw_file_error(error, "cannot write", path_);
+  }
+  if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary_path_.c_str());
+    throw_file_error(error, "cannot replace", path_);
+  }
+  temporary_path_.clear();
+}
+
+void ReplacementFile::discard() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_path_.empty()) ::unlink(temporary_path_.c_str());
+  temporary_path_.clear();
+}
+
+void remove_abandoned_replacements() {
+  std::error_code error;
+  for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const pid_t maker = maker_of(name);
+    if (maker <= 0 || process_is_there(maker)) continue;
+    std::error_code status_error;
+    if (!it->is_regular_file(status_error)) continue;  // never anything but a file of ours
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
+}  // namespace kyn

@@ -1,0 +1,94 @@
+#include "text/utf8_text.h"
+
+#include <optional>
+
+#include "text/cp437.h"
+
+namespace kyn {
+namespace {
+
+constexpr char32_t kByteOrderMark = 0xFEFF;
+
+// How many continuation bytes follow a lead byte, and its value bits; -1
+// for a byte that cannot start a character.
+int continuation_count(std::uint8_t lead, char32_t& bits) {
+  if (lead < 0x80) {
+    bits = lead;
+    return 0;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    bits = lead & 0x1F;
+    return 1;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    bits = lead & 0x0F;
+    return 2;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    bits = lead & 0x07;
+    return 3;
+  }
+  return -1;  // a continuation byte, an overlong two-byte lead or beyond U+10FFFF
+}
+
+bool is_continuation(std::uint8_t byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+bool Utf8Check::take(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (!valid_) return false;
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (pending_ == 0) {
+      pending_ = continuation_count(byte, code_point_);
+      if (pending_ < 0) valid_ = false;
+      if (pending_ > 0) {
+        multibyte_seen_ = true;
+        smallest_ = pending_ == 1 ? 0x80 : pending_ == 2 ? 0x800 : 0x10000;
+      }
+      continue;
+    }
+    if (!is_continuation(byte)) {
+      valid_ = false;
+      continue;
+    }
+    code_point_ = (code_point_ << 6) | (byte & 0x3F);
+    if (--pending_ == 0) {
+      const bool surrogate = code_point_ >= 0xD800 && code_point_ <= 0xDFFF;
+      if (code_point_ < smallest_ || code_point_ > 0x10FFFF || surrogate) valid_ = false;
+    }
+  }
+  return valid_;
+}
+
+void Utf8ToCp437::take(std::string_view bytes, std::string& out) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (pending_ == 0) {
+      pending_ = continuation_count(byte, code_point_);
+      if (pending_ == 0) {
+        at_start_ = false;
+        out.push_back(c);
+      } else if (pending_ < 0) {
+        pending_ = 0;  // not UTF-8 after all: no glyph to give it
+        at_start_ = false;
+        out.push_back('?');
+      }
+      continue;
+    }
+    code_point_ = (code_point_ << 6) | (byte & 0x3F);
+    if (--pending_ == 0) finish_character(out);
+  }
+}
+
+void Utf8ToCp437::finish_character(std::string& out) {
+  const bool mark = at_start_ && code_point_ == kByteOrderMark;
+  at_start_ = false;
+  if (mark) return;
+  const std::optional<std::uint8_t> byte = cp437::from_unicode(code_point_);
+  out.push_back(byte ? static_cast<char>(*byte) : '?');
+}
+
+}  // namespace kyn

@@ -1,0 +1,315 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "support/fake_clock.h"
+#include "support/headless_terminal.h"
+#include "support/screen_text.h"
+
+namespace kyn {
+namespace {
+
+using testing::FakeClock;
+using testing::HeadlessTerminal;
+using testing::Idle;
+using testing::row_bytes;
+using testing::screen_dump;
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  // Marks every row with its number so that moves show.
+  void number_rows(int last_row) {
+    for (int row = 1; row <= last_row; ++row) {
+      console.locate(row, 1);
+      console.put_text("row " + std::to_string(row));
+    }
+  }
+
+  FakeClock clock{2026, 12, 21, 12, 0, 0};
+  HeadlessTerminal terminal{clock};
+  Console console{terminal, clock};
+};
+
+TEST_F(ConsoleTest, eighty_characters_on_row_25_do_not_scroll) {
+  number_rows(24);
+  console.locate(25, 1);
+  console.put_text(std::string(80, 'x'));
+  EXPECT_EQ(row_bytes(console, 1).substr(0, 5), "row 1") << screen_dump(console);
+  EXPECT_EQ(row_bytes(console, 25), std::string(80, 'x'));
+}
+
+TEST_F(ConsoleTest, line_end_on_row_24_scrolls_rows_1_to_24_only) {
+  number_rows(24);
+  console.set_color(14, 4);
+  console.locate(25, 1);
+  console.put_text("status");
+  console.set_color(15, 1);
+  console.locate(24, 1);
+  console.put_line("last");
+  EXPECT_EQ(row_bytes(console, 1).substr(0, 5), "row 2") << screen_dump(console);
+  EXPECT_EQ(row_bytes(console, 23).substr(0, 4), "last");
+  EXPECT_EQ(row_bytes(console, 24), std::string(80, ' '));
+  EXPECT_EQ(console.cell_attr(24, 1), 0x1F) << "the new row is blank in the current colours";
+  EXPECT_EQ(row_bytes(console, 25).substr(0, 6), "status");
+  EXPECT_EQ(console.cell_attr(25, 1), 0x4E);
+  EXPECT_EQ(console.cursor_row(), 24);
+  EXPECT_EQ(console.cursor_column(), 1);
+}
+
+TEST_F(ConsoleTest, twenty_three_full_records_fill_rows_1_to_23) {
+  console.locate(1, 1);
+  for (int record = 1; record <= 23; ++record)
+    console.put_line(std::string(80, static_cast<char>('A' + record - 1)));
+  for (int row = 1; row <= 23; ++row)
+    EXPECT_EQ(row_bytes(console, row), std::string(80, static_cast<char>('A' + row - 1)))
+        << screen_dump(console);
+  EXPECT_EQ(console.cursor_row(), 24);
+  EXPECT_EQ(console.cursor_column(), 1);
+}
+
+TEST_F(ConsoleTest, placement_of_texts) {
+  struct Case {
+    const char* name;
+    int row, column;
+    int length;
+    int first_row, first_column;  // where the text begins
+    int end_row, end_column;      // cursor afterwards (81: waiting for the wrap)
+  };
+  const Case cases[] = {
+      {"fits", 5, 10, 20, 5, 10, 5, 30},
+      {"fits exactly to column 80", 5, 61, 20, 5, 61, 5, 81},
+      {"does not fit: starts on the next row", 5, 60, 30, 6, 1, 6, 31},
+      {"longer than a row from column 1 continues below", 5, 1, 100, 5, 1, 6, 21},
+      {"full row from column 1 waits on its row", 7, 1, 80, 7, 1, 7, 81},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.set_color(7, 0);
+    console.clear_screen();
+    console.locate(c.row, c.column);
+    console.put_text(std::string(static_cast<std::size_t>(c.length), '#'));
+    EXPECT_EQ(console.cell_char(c.first_row, c.first_column), '#') << screen_dump(console);
+    EXPECT_EQ(console.cursor_row(), c.end_row);
+    EXPECT_EQ(console.cursor_column(), c.end_column);
+  }
+}
+
+TEST_F(ConsoleTest, column_only_locate_after_a_full_row_stays_on_that_row) {
+  console.locate(3, 1);
+  console.put_text(std::string(80, '.'));
+  console.locate_column(10);
+  console.put_text("hi");
+  EXPECT_EQ(testing::cells_bytes(console, 3, 10, 11), "hi") << screen_dump(console);
+  console.locate_column(81);
+  console.put_text(std::string(80, '-'));
+  EXPECT_EQ(row_bytes(console, 4), std::string(80, '-')) << "the next record starts below";
+}
+
+TEST_F(ConsoleTest, last_cell_of_the_screen_does_not_scroll) {
+  number_rows(24);
+  console.locate(25, 80);
+  console.put_text("\xBC");
+  EXPECT_EQ(console.cell_char(25, 80), 0xBC);
+  EXPECT_EQ(row_bytes(console, 1).substr(0, 5), "row 1") << screen_dump(console);
+}
+
+TEST_F(ConsoleTest, numbers_have_a_sign_place_and_a_trailing_blank) {
+  struct Case {
+    long long value;
+    const char* text;
+  };
+  const Case cases[] = {{23, " 23 "}, {0, " 0 "}, {-5, "-5 "}, {100000, " 100000 "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    console.locate(1, 1);
+    console.put_text(std::string(10, '_'));
+    console.locate(1, 1);
+    console.put_number(c.value);
+    const std::string text = c.text;
+    EXPECT_EQ(testing::cells_bytes(console, 1, 1, static_cast<int>(text.size())), text);
+  }
+}
+
+TEST_F(ConsoleTest, attributes_read_back_and_convert_back) {
+  console.set_color(31, 1);
+  console.locate(2, 2);
+  console.put_text("b");
+  const int attr = console.cell_attr(2, 2);
+  EXPECT_EQ(attr, 159);
+  const int foreground = attr >= 128 ? (attr - 128) % 16 + 16 : attr % 16;
+  const int background = attr >= 128 ? (attr - 128) / 16 : attr / 16;
+  EXPECT_EQ(foreground, 31);
+  EXPECT_EQ(background, 1);
+}
+
+TEST_F(ConsoleTest, clear_screen_uses_the_current_colours) {
+  console.set_color(14, 1);
+  console.clear_screen();
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      ASSERT_EQ(console.cell_attr(row, column), 0x1E) << row << "," << column;
+  EXPECT_EQ(console.cursor_row(), 1);
+  EXPECT_EQ(console.cursor_column(), 1);
+}
+
+TEST_F(ConsoleTest, read_key_returns_at_once_and_extended_keys_have_two_characters) {
+  terminal.script({Idle{1}, keys::kDown, std::string("a")});
+  EXPECT_EQ(console.read_key(), "");
+  const std::string down = console.read_key();
+  ASSERT_EQ(down.size(), 2u);
+  EXPECT_EQ(down[0], 0);
+  EXPECT_EQ(down[1], 80);
+  EXPECT_EQ(console.read_key(), "a");
+  terminal.script({Idle{3}, std::string("b")});
+  EXPECT_EQ(console.wait_for_key(), "b") << "waiting passes over the empty polls";
+}
+
+TEST_F(ConsoleTest, read_line_edits_and_trims) {
+  struct Case {
+    const char* name;
+    std::vector<testing::ScriptStep> keys;
+    const char* result;
+    const char* echo;  // what row 10 shows from column 1
+  };
+  const Case cases[] = {
+      {"only blanks give the empty text", {" ", " ", " ", keys::kEnter}, "", "Name?     "},
+      {"blanks around are dropped", {" ", "a", " ", "b", " ", keys::kEnter}, "a b", "Name?  a b "},
+      {"backspace removes the last character",
+       {"a", "b", keys::kBackspace, "c", keys::kEnter},
+       "ac",
+       "Name? ac  "},
+      {"esc clears the line", {"a", "b", keys::kEsc, "z", keys::kEnter}, "z", "Name? z   "},
+      {"extended keys do not edit",
+       {"x", keys::kUp, keys::kF1, "y", keys::kEnter},
+       "xy",
+       "Name? xy  "},
+      {"commas and quotes are ordinary", {",", "\"", keys::kEnter}, ",\"", "Name? ,\"  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.clear_screen();
+    console.locate(10, 1);
+    terminal.script(c.keys);
+    EXPECT_EQ(console.read_line("Name"), c.result);
+    const std::string echo = c.echo;
+    EXPECT_EQ(testing::cells_bytes(console, 10, 1, static_cast<int>(echo.size())), echo);
+    EXPECT_EQ(console.cursor_row(), 11) << "Enter moves to the next row";
+    EXPECT_EQ(console.cursor_column(), 1);
+  }
+}
+
+TEST_F(ConsoleTest, read_line_shows_the_cursor_only_while_reading) {
+  terminal.script({"a"});
+  EXPECT_THROW(console.read_line("x"), testing::ScriptEnded);
+  EXPECT_TRUE(terminal.last_cursor().visible);
+  console.clear_screen();
+  terminal.script({keys::kEnter});
+  console.edit_line();
+  EXPECT_FALSE(terminal.last_cursor().visible);
+}
+
+TEST_F(ConsoleTest, clock_moves_in_whole_ticks) {
+  clock.set(2026, 12, 21, 0, 0, 1.0);
+  const double t = console.clock_seconds();
+  EXPECT_NEAR(t * Console::kTicksPerSecond, std::round(t * Console::kTicksPerSecond), 1e-6);
+  EXPECT_LE(t, 1.0);
+  EXPECT_GT(t, 1.0 - 1.0 / Console::kTicksPerSecond);
+  clock.advance(std::chrono::milliseconds(20));
+  EXPECT_EQ(console.clock_seconds(), t) << "20 ms is less than a tick";
+  clock.advance(std::chrono::milliseconds(40));
+  EXPECT_GT(console.clock_seconds(), t);
+}
+
+TEST_F(ConsoleTest, date_and_time_of_day) {
+  clock.set(2026, 12, 5, 9, 5, 30.7);
+  const Date today = console.date_today();
+  EXPECT_EQ(today.month, 12);
+  EXPECT_EQ(today.day, 5);
+  EXPECT_EQ(today.year, 2026);
+  EXPECT_EQ(console.time_of_day(), "09:05:30");
+}
+
+TEST_F(ConsoleTest, random_generator_restarts_from_a_seed) {
+  console.random_restart(3.5);
+  std::vector<double> first;
+  for (int i = 0; i < 50; ++i) first.push_back(console.random_next());
+  console.random_restart(3.5);
+  for (int i = 0; i < 50; ++i) {
+    const double r = console.random_next();
+    EXPECT_EQ(r, first[static_cast<std::size_t>(i)]);
+    EXPECT_GE(r, 0.0);
+    EXPECT_LT(r, 1.0);
+  }
+}
+
+TEST_F(ConsoleTest, measure_speed_waits_for_midnight_to_pass) {
+  // Every reading a little over a tick later: each trial then passes.
+  clock.set(2026, 12, 21, 23, 59, 57.0);
+  clock.set_step_per_reading(std::chrono::milliseconds(60));
+  const double speed = console.measure_speed();
+  EXPECT_GT(speed, 0.0);
+  EXPECT_EQ(clock.peek().day, 22) << "the measurement began after midnight";
+  EXPECT_LT(clock.peek().since_midnight, std::chrono::seconds(5));
+}
+
+TEST_F(ConsoleTest, measure_speed_counts_steps_per_millisecond) {
+  clock.set_step_per_reading(std::chrono::milliseconds(60));
+  const double speed = console.measure_speed();
+  // With every reading 60 ms later, the timed probe of 10000 steps reads
+  // as 60 ms, so the first trial runs a quarter more than a tick's worth,
+  // about 11,440 steps; it passes, timed as one or two ticks: about 104 or
+  // 208 steps per millisecond.
+  EXPECT_GT(speed, 100.0);
+  EXPECT_LT(speed, 215.0);
+}
+
+TEST_F(ConsoleTest, pause_and_beep_take_time_on_the_clock_and_show_the_screen) {
+  const int presents = terminal.presents();
+  console.pause_ms(1000.0, 35);
+  EXPECT_EQ(clock.slept(), std::chrono::milliseconds(35));
+  console.error_beep();
+  EXPECT_EQ(terminal.beeps(), 1);
+  EXPECT_GT(terminal.presents(), presents);
+}
+
+TEST_F(ConsoleTest, a_busy_screen_is_shown_at_most_about_60_times_a_second) {
+  // One poll per millisecond of clock time, the screen changing every time.
+  const int before = terminal.presents();
+  terminal.script({Idle{1000}});
+  for (int i = 0; i < 1000; ++i) {
+    console.locate(1, 1);
+    console.put_number(i);
+    console.read_key();
+  }
+  const int presents = terminal.presents() - before;
+  EXPECT_GE(presents, 50);
+  EXPECT_LE(presents, 62);
+}
+
+TEST_F(ConsoleTest, the_screen_answering_a_key_is_shown_at_once_when_no_key_waits) {
+  terminal.script({"a", Idle{2}});
+  console.present();
+  ASSERT_EQ(console.wait_for_key(), "a");
+  console.put_text("answer");
+  const int before = terminal.presents();
+  console.read_key();  // well within the 60-a-second spacing of the last showing
+  EXPECT_EQ(terminal.presents(), before + 1);
+}
+
+TEST_F(ConsoleTest, keys_arriving_in_a_stream_keep_the_screen_to_about_60_showings_a_second) {
+  // A key at every poll, one millisecond apart, each changing the screen.
+  terminal.script(std::vector<testing::ScriptStep>(1000, std::string("x")));
+  const int before = terminal.presents();
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(console.read_key(), "x");
+    console.locate(1, 1);
+    console.put_number(i);
+  }
+  EXPECT_LE(terminal.presents() - before, 62);
+}
+
+}  // namespace
+}  // namespace kyn

@@ -1,0 +1,111 @@
+// Files written whole or not at all: the earlier file stays until the new
+// one is complete, a write that fails leaves it as it was, and no
+// temporary file is left behind either way.
+#include "records/replacement_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
+
+namespace kyn::testing {
+namespace {
+
+class ReplacementFileTest : public ::testing::Test {
+ protected:
+  ScopedTempDir dir_;
+};
+
+TEST_F(ReplacementFileTest, EarlierFileStaysUntilCommitThenTheNewOneStandsAlone) {
+  write_file("KYN-DEPT.CC", "earlier text, longer than the new one");
+  ReplacementFile file("KYN-DEPT.CC");
+  file.write("new ");
+  file.write(std::string(300'000, 'x'));  // more than is held back before writing
+  file.write("end");
+  EXPECT_EQ(read_file("KYN-DEPT.CC"), "earlier text, longer than the new one");
+  file.commit();
+  EXPECT_EQ(read_file("KYN-DEPT.CC"), "new " + std::string(300'000, 'x') + "end");
+  EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.CC"}));
+}
+
+TEST_F(ReplacementFileTest, WithoutCommitNothingChangesAndNothingIsLeft) {
+  write_file("KYN-DEPT.LST", "kept");
+  {
+    ReplacementFile file("KYN-DEPT.LST");
+    file.write("dropped");
+  }
+  {
+    ReplacementFile never_committed("KYN-DEPT.ALL");
+    never_committed.write("dropped too");
+  }
+  EXPECT_EQ(read_file("KYN-DEPT.LST"), "kept");
+  EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.LST"}));
+}
+
+TEST_F(ReplacementFileTest, NamesAreMatchedWithoutRegardToCaseAndNewOnesAreCapitals) {
+  write_file("kyn-dept.cc", "old");
+  ReplacementFile existing("KYN-DEPT.CC");
+  existing.write("new");
+  existing.commit();
+  ReplacementFile fresh("kyn-dept.all");
+  fresh.write("report");
+  fresh.commit();
+  EXPECT_EQ(read_file("kyn-dept.cc"), "new");
+  EXPECT_EQ(read_file("KYN-DEPT.ALL"), "report");
+  EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.ALL", "kyn-dept.cc"}));
+}
+
+TEST_F(ReplacementFileTest, FailedWriteNamesTheFileAndLeavesTheEarlierOne) {
+  write_file("KYN-DEPT.RND", "earlier records");
+  FileSizeLimit limit(1000);  // as a full disk
+  try {
+    ReplacementFile file("KYN-DEPT.RND");
+    file.write(std::string(5000, 'r'));
+    file.commit();
+    FAIL() << "a write past the limit succeeded";
+  } catch (const std::system_error& error) {
+    const std::string what = error.what();
+    EXPECT_NE(what.find("cannot write KYN-DEPT.RND"), std::string::npos) << what;
+    EXPECT_EQ(error.code(), std::make_error_code(std::errc::file_too_large)) << what;
+  }
+  EXPECT_EQ(read_file("KYN-DEPT.RND"), "earlier records");
+  EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.RND"}));
+}
+
+// The number of a process that has just ended, so no process has it.
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(ReplacementFileTest, AbandonedTemporaryFilesGoAtTheNextStartAndNothingElse) {
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(::getpid());
+  const std::set<std::string> kept = {
+      "." + std::string("KYN-LIST.RND.") + alive + ".0.tmp",  // a run still working
+      ".KYN-DEPT.CC." + dead + ".tmp",                        // not a name of ours
+      ".notes." + dead + ".x.tmp",
+      "KYN-DEPT.CC." + dead + ".0.tmp",  // not hidden
+      "E-MAIL.KYN",
+  };
+  for (const std::string& name : kept) write_file(name, "kept");
+  write_file(".KYN-LIST.RND." + dead + ".0.tmp", "half a list");
+  write_file(".kyn-dept.@." + dead + ".12.tmp", "half a census");
+  std::filesystem::create_directory(".KYN-DEPT.ALL." + dead + ".0.tmp");
+  remove_abandoned_replacements();
+  std::set<std::string> expected = kept;
+  expected.insert(".KYN-DEPT.ALL." + dead + ".0.tmp");
+  EXPECT_EQ(directory_entries(), expected);
+}
+
+}  // namespace
+}  // namespace kyn::testing
