@@ -33,7 +33,7 @@ struct CommandFailed {
 // As the screens judge it: a list file of 5000 bytes or fewer holds no
 // list yet. Checked without opening it, which would make an empty one.
 void require_list() {
-  if (existing_file_size(kListFileName).value_or(0) > kSmallestListBytes) return;
+  if (holds_a_list(existing_file_size(kListFileName).value_or(0))) return;
   throw CommandFailed{std::string(kListFileName) +
                       " is missing or too short (5000 bytes or fewer): make it with "
                       "kyn-list --convert"};

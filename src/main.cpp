@@ -3,8 +3,9 @@
 //
 // The program ends in three ways, all through here so that every screen
 // closes its files and the terminal is restored before anything is printed:
-// ProgramEnd (the menu's exit entry, the missing-list screen), a file error
-// (a message on stderr, status 1), or a termination signal (raised again).
+// the program loop's return (the menu's exit entry, the missing-list
+// screen), a file error (a message on stderr, status 1), or a termination
+// signal (raised again).
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,9 +44,7 @@ Outcome run_in_terminal() {
     SystemClock clock;
     Console console(terminal, clock);
     try {
-      run_program(console);
-    } catch (const ProgramEnd& end) {
-      outcome.status = end.status;
+      outcome.status = run_program(console);
     } catch (const TerminationRequested& request) {
       outcome.signal_number = request.signal_number;
     } catch (const std::exception& error) {

@@ -1,20 +1,21 @@
 #include "program_loop.h"
 
 #include <optional>
-#include <string>
 
 #include "browse/list_browser.h"
+#include "browse/list_preparation.h"
 #include "console/colors.h"
-#include "lists/list_file.h"
-#include "records/replacement_file.h"
 #include "departments/department_census.h"
 #include "departments/department_extraction.h"
 #include "lists/department_table.h"
+#include "lists/list_file.h"
 #include "menu/main_menu.h"
+#include "records/replacement_file.h"
 
 namespace kyn {
 
-[[noreturn]] void run_program(Console& console, std::optional<double> fixed_speed) {
+int run_program(Console& console, std::optional<double> fixed_speed) {
+  constexpr int kEnded = 0;
   remove_abandoned_replacements();
   console.clear_screen();
   DepartmentTable departments;
@@ -22,19 +23,24 @@ namespace kyn {
   console.set_color(kLightGrey);
 
   std::optional<ListFile> list_left_open{std::in_place};
-  prepare_list_file(console, *list_left_open);
+  if (!prepare_list_file(console, *list_left_open)) return kEnded;
   const double speed = fixed_speed ? *fixed_speed : console.measure_speed();
 
-  std::string choice;
   for (;;) {
-    show_main_menu(console, speed, choice);
+    const MenuChoice choice = show_main_menu(console, speed);
     list_left_open.reset();  // no file stays open into the next function
-    if (choice == "1") {
-      ListBrowser(console).run(speed);
-    } else if (choice == "3") {
-      run_department_census(console);
-    } else {
-      run_department_extraction(console, departments);
+    switch (choice) {
+      case MenuChoice::kBrowse:
+        ListBrowser(console).run(speed);
+        break;
+      case MenuChoice::kExtract:
+        run_department_extraction(console, departments);
+        break;
+      case MenuChoice::kCensus:
+        run_department_census(console);
+        break;
+      case MenuChoice::kExit:
+        return kEnded;
     }
   }
 }

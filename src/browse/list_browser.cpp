@@ -50,7 +50,7 @@ class BrowserRun {
   void run() {
     const std::string title = restore_title_line(console_);
     list_.open();
-    if (list_.length_in_bytes() <= kSmallestListBytes) {
+    if (!holds_a_list(list_.length_in_bytes())) {
       show_list_too_small_screen(console_, list_);
       return;
     }

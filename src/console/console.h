@@ -116,10 +116,4 @@ inline bool answered_yes(std::string_view answer) {
   return !answer.empty() && (answer.front() == 'y' || answer.front() == 'Y');
 }
 
-// Ends the program with `status` from anywhere below main: main catches it,
-// lets every screen close its files, restores the terminal and exits.
-struct ProgramEnd {
-  int status = 0;
-};
-
 }  // namespace kyn

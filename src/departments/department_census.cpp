@@ -42,7 +42,7 @@ void take_census(Console& console, const RecordFile& list) {
 bool census_file_ready(Console& console) {
   ListFile list;
   list.open();
-  if (list.length_in_bytes() <= kSmallestListBytes) {
+  if (!holds_a_list(list.length_in_bytes())) {
     console.set_color(kYellow);
     console.read_line("KYN-LIST.RND FILE NOT FOUND");
     return false;

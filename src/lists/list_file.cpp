@@ -20,7 +20,6 @@
 #include <system_error>
 #include <vector>
 
-#include "console/colors.h"
 #include "records/file_error.h"
 #include "records/replacement_file.h"
 #include "text/utf8_text.h"
@@ -34,19 +33,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kBatchRecords = 1024;
 constexpr char kEndOfText = 26;  // Ctrl-Z: nothing after it is read
-
-constexpr std::string_view kMakingMessage = "making random access file KYN-LIST.RND...";
-
-// Who to ask for the list, one line each, as the missing-list screen shows it.
-constexpr std::array<std::string_view, 7> kContactLines = {
-    "Directory keeper",                  // role
-    "Staff Information Unit",            // unit
-    "Department of Administration",      // department
-    "KYN",                               // institution
-    "P.O. Box 100, 00100 Example City",  // postal address
-    "Exampleland",                       // country
-    "staff.directory@adm.kyn.example",   // e-mail address
-};
 
 // The text list, open for reading; only an ordinary file is a text list.
 class TextListFile {
@@ -237,20 +223,6 @@ void convert_into_list_file(const fs::path& text_path, ListFile& list) {
   list.open();
 }
 
-[[noreturn]] void show_missing_list_screen(Console& console) {
-  console.set_color(kLightRed);
-  console.put_line("NO E-MAIL.KYN FILE FOUND");
-  console.set_color(kBrightWhite);
-  console.put_line("THIS TEXT FILE CONTAINS ALL E-MAIL ADDRESSES OF EMPLOYEES AT KYN");
-  console.put_line();
-  console.put_line("contact:");
-  console.put_line();
-  for (const std::string_view line : kContactLines) console.put_line(line);
-  console.put_line();
-  console.read_line("FOR NECESSARY FILES.  HIT ENTER WHEN READY");
-  throw ProgramEnd{0};
-}
-
 }  // namespace
 
 std::int32_t convert_text_list(const fs::path& text_path, ReplacementFile& list) {
@@ -274,18 +246,11 @@ std::int32_t convert_text_list(const fs::path& text_path, ReplacementFile& list)
   return recorder.finish();
 }
 
-void prepare_list_file(Console& console, ListFile& list) {
-  list.open();
-  if (list.length_in_bytes() > kSmallestListBytes) return;
-
-  console.set_color(kBrightWhite + kBlink);
-  console.put_line(kMakingMessage);
+bool make_list_from_text(ListFile& list) {
   const fs::path text_path = resolve_file_name(kTextListName);
-  if (!text_list_present(text_path)) show_missing_list_screen(console);
-
+  if (!text_list_present(text_path)) return false;
   convert_into_list_file(text_path, list);
-  console.locate(1, 1);
-  console.put_line(std::string(kMakingMessage) + "done");
+  return true;
 }
 
 }  // namespace kyn

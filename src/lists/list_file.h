@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "console/console.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
 
@@ -16,17 +15,20 @@ inline constexpr const char* kTextListName = "E-MAIL.KYN";
 // A list file of this many bytes or fewer counts as not made yet.
 inline constexpr std::int64_t kSmallestListBytes = 5000;
 
+// Whether a list file of `bytes` holds a list the screens and commands use.
+constexpr bool holds_a_list(std::int64_t bytes) { return bytes > kSmallestListBytes; }
+
 class ListFile : public RecordFile {
  public:
   ListFile() = default;
   void open() { RecordFile::open(kListFileName); }
 };
 
-// Opens the list file into `list` and, while it is 5000 bytes or shorter,
-// converts "E-MAIL.KYN" into it with the conversion message. When the text
-// list is missing or empty, shows the missing-list screen and ends the
-// program (ProgramEnd with status 0).
-void prepare_list_file(Console& console, ListFile& list);
+// Converts "E-MAIL.KYN" into the open list file `list` (5000 bytes or
+// shorter), whole or not at all, and opens it again. False, with nothing
+// written, when the text list is missing or empty; an empty one is deleted,
+// so that no empty list is left behind for the next start.
+bool make_list_from_text(ListFile& list);
 
 // Writes the lines of the text list at `text_path` as records 1, 2, ... to
 // `list` (not committed); returns the number of lines. Lines end at CR LF,

@@ -18,18 +18,29 @@ constexpr std::string_view kTitle = "E-mail list of ALL employees at KYN (Dremla
 constexpr std::string_view kCaption = "  PRESS NUMBER BELOW:";
 constexpr std::string_view kSaveNote = "( SAVE in text files KYN-DEPT.CC, KYN-DEPT.LST )";
 
+// The entries as drawn and the keys that choose them: one row each.
 struct Entry {
+  MenuChoice choice;
+  std::string_view key;
   int row;
   std::string_view number_box;  // column 13, black on grey
   std::string_view text;        // from column 16
   bool followed_by_save_note;
 };
 constexpr Entry kEntries[] = {
-    {8, " 1 ", "  BROWSE LIST OF KYN EMPLOYEE E-MAIL ADDRESSES", false},
-    {10, " 2 ", "  EXTRACT EMPLOYEE E-MAIL ADDRESSES BY DEPARTMENT", true},
-    {13, " 3 ", "  LIST ALL E-MAIL STRINGS REPRESENTING DEPARTMENTS", false},
-    {18, " 4 ", "  EXIT PROGRAM", false},
+    {MenuChoice::kBrowse, "1", 8, " 1 ", "  BROWSE LIST OF KYN EMPLOYEE E-MAIL ADDRESSES", false},
+    {MenuChoice::kExtract, "2", 10, " 2 ", "  EXTRACT EMPLOYEE E-MAIL ADDRESSES BY DEPARTMENT",
+     true},
+    {MenuChoice::kCensus, "3", 13, " 3 ", "  LIST ALL E-MAIL STRINGS REPRESENTING DEPARTMENTS",
+     false},
+    {MenuChoice::kExit, "4", 18, " 4 ", "  EXIT PROGRAM", false},
 };
+
+const Entry* entry_for_key(std::string_view key) {
+  for (const Entry& entry : kEntries)
+    if (entry.key == key) return &entry;
+  return nullptr;
+}
 constexpr int kSaveNoteRow = 11;
 constexpr int kSaveNoteColumn = 18;
 
@@ -56,26 +67,27 @@ constexpr std::uint8_t kLastPlainCharacter = 175;
 
 constexpr int kClosingSteps = 13;
 constexpr double kClosingPauseMs = 35;
-constexpr int kProgramEndStatus = 0;
 
 class MainMenu {
  public:
   MainMenu(Console& console, double speed) : console_(console), speed_(speed) {}
 
-  void run(std::string& choice) {
+  MenuChoice run() {
     draw_screen();
     for (;;) {
-      choice = console_.read_key();
+      const std::string key = console_.read_key();
       caption_step();
       sparkle_step();
       clock_update();
-      if (choice.empty()) continue;
-      if (choice == "1" || choice == "2" || choice == "3") {
-        console_.clear_screen();
-        return;
+      if (key.empty()) continue;
+      if (const Entry* entry = entry_for_key(key)) {
+        if (entry->choice == MenuChoice::kExit)
+          close();
+        else
+          console_.clear_screen();
+        return entry->choice;
       }
-      if (choice == "4") close_and_end();
-      if (choice == keys::kF1)
+      if (key == keys::kF1)
         PopupWindow::show(console_, SaveMode::kRestoreCells, kEntryBackground);
       // No key is refused: any other key only brings the entries back.
       draw_entries();
@@ -171,8 +183,8 @@ class MainMenu {
   }
 
   // The blank area closes in from the top and bottom a row at a time and
-  // from the sides three columns at a time, then the program ends.
-  [[noreturn]] void close_and_end() {
+  // from the sides three columns at a time.
+  void close() {
     const std::string blank_row(80, ' ');
     console_.set_color(kLightGrey, kBlack);
     for (int i = 1; i <= kClosingSteps; ++i) {
@@ -188,7 +200,6 @@ class MainMenu {
         console_.put_text("   ");
       }
     }
-    throw ProgramEnd{kProgramEndStatus};
   }
 
   Console& console_;
@@ -202,8 +213,8 @@ class MainMenu {
 
 }  // namespace
 
-void show_main_menu(Console& console, double speed, std::string& choice) {
-  MainMenu(console, speed).run(choice);
+MenuChoice show_main_menu(Console& console, double speed) {
+  return MainMenu(console, speed).run();
 }
 
 }  // namespace kyn

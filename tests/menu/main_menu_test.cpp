@@ -54,13 +54,12 @@ struct MenuSession {
   // Runs the menu until its key script runs out, the menu still waiting.
   void run_until_script_ends(std::vector<ScriptStep> steps) {
     terminal.script(std::move(steps));
-    EXPECT_THROW(show_main_menu(console, kSpeed, choice), ScriptEnded);
+    EXPECT_THROW(show_main_menu(console, kSpeed), ScriptEnded);
   }
 
   FakeClock clock;
   HeadlessTerminal terminal;
   Console console{terminal, clock};
-  std::string choice;
 };
 
 bool is_logo_shade_cell(int row, int column) {
@@ -192,7 +191,6 @@ TEST(MainMenuTest, keys_it_does_not_use_only_redraw_the_caption_and_entries) {
                  std::to_string(key.size()));
     MenuSession menu;
     menu.run_until_script_ends({Idle{40}, key});
-    EXPECT_EQ(menu.choice, key);
     expect_screen(menu.console, expected);
     EXPECT_EQ(menu.terminal.beeps(), 0);
 
@@ -282,13 +280,14 @@ TEST(MainMenuTest, in_the_first_second_after_midnight_time_and_date_wait_a_secon
   EXPECT_EQ(cells_bytes(later.console, 4, 22, 58), "00:00:01   Monday  21 December 2026  ");
 }
 
-TEST(MainMenuTest, digits_1_to_3_return_on_a_cleared_blue_screen) {
-  for (const std::string digit : {"1", "2", "3"}) {
+TEST(MainMenuTest, digits_1_to_3_return_their_entry_on_a_cleared_blue_screen) {
+  const std::pair<std::string, MenuChoice> cases[] = {
+      {"1", MenuChoice::kBrowse}, {"2", MenuChoice::kExtract}, {"3", MenuChoice::kCensus}};
+  for (const auto& [digit, entry] : cases) {
     SCOPED_TRACE(digit);
     MenuSession menu;
     menu.terminal.script({Idle{3}, digit});
-    show_main_menu(menu.console, kSpeed, menu.choice);
-    EXPECT_EQ(menu.choice, digit);
+    EXPECT_EQ(show_main_menu(menu.console, kSpeed), entry);
     for (int row = 1; row <= ScreenBuffer::kRows; ++row)
       for (int column = 1; column <= ScreenBuffer::kColumns; ++column)
         ASSERT_EQ(menu.console.screen().at(row, column), (Cell{' ', kBrightWhite}))
@@ -324,15 +323,7 @@ TEST(MainMenuTest, key_4_closes_in_from_the_edges_in_13_steps_and_ends_the_progr
   Console console(terminal, picturing);
   picturing.watch(console);
   terminal.script({Idle{5}, std::string("4")});
-  std::string choice;
-  int status = -1;
-  try {
-    show_main_menu(console, kSpeed, choice);
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  }
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(choice, "4");
+  EXPECT_EQ(show_main_menu(console, kSpeed), MenuChoice::kExit);
   ASSERT_EQ(picturing.pictures.size(), 13u);
   EXPECT_EQ(clock.slept(), milliseconds(13 * 35));
   // Picture i shows the screen after step i: rows i from the top and the
