@@ -28,12 +28,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "console/console.h"
-#include "text/cp437.h"
-#include "console/quiet_console.h"
-#include "console/terminal.h"
 #include "department_list.h"
-#include "lists/extraction_scan.h"
+#include "lists/extraction.h"
+#include "lists/extraction_files.h"
+#include "text/cp437.h"
 
 namespace kyn::bench {
 namespace {
@@ -77,10 +75,8 @@ int bench(int rounds) {
   for (const std::string& code : codes) std::printf(" %s", code.c_str());
   std::printf("\n");
 
-  QuietConsole quiet;
-  Console& console = quiet.console();
   std::int32_t hits = 0;
-  auto extraction = [&] { hits = extract_department_addresses(console, codes); };
+  auto extraction = [&] { hits = extract_departments(codes); };
   auto grep_to_null = [&] { run_with_output(grep_command, "/dev/null"); };
   auto grep_to_file = [&] { run_with_output(grep_command, "grep.out"); };
 

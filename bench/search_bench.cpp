@@ -32,12 +32,12 @@
 #include "bench_support.h"
 #include "browse/letter_jump.h"
 #include "browse/text_search.h"
-#include "text/ascii_case.h"
 #include "console/console.h"
-#include "lists/list_file.h"
-#include "console/quiet_console.h"
 #include "console/terminal.h"
 #include "department_list.h"
+#include "lists/list_file.h"
+#include "silent_console.h"
+#include "text/ascii_case.h"
 
 namespace kyn::bench {
 namespace {
@@ -106,7 +106,7 @@ bool bench_list(std::int32_t lines, std::int32_t departments, int rounds) {
 
   // The pause after a failed search costs nothing on the quiet console's
   // clock, which stands still.
-  QuietConsole quiet;
+  SilentConsole quiet;
   Console& console = quiet.console();
   ListFile list;
   list.open();

@@ -13,12 +13,14 @@
 #include <optional>
 #include <string>
 
-#include "text/cp437.h"
+#include "lists/census_files.h"
+#include "lists/department_table.h"
+#include "lists/extraction.h"
 #include "lists/list_file.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
-#include "departments/department_batch.h"
-#include "lists/department_table.h"
+#include "text/blank_trim.h"
+#include "text/cp437.h"
 
 namespace kyn {
 namespace {
@@ -50,18 +52,32 @@ int convert() {
   return kDone;
 }
 
+// The addresses of the hits joined by ", " on one line, as "KYN-DEPT.CC"
+// holds them without its line ends.
+class AddressLine final : public ExtractionWriter {
+ public:
+  void write_hit(const ExtractionHit& hit) override {
+    if (!line_.empty()) line_ += ", ";
+    line_ += trim_blanks(hit.record);
+  }
+  const std::string& line() const { return line_; }
+
+ private:
+  std::string line_;
+};
+
 int extract(const CommandLine& command_line) {
   require_list();
-  DepartmentTable table;
-  fill_department_table(table.match, table.dept);
+  const DepartmentTable& table = built_in_departments();
   for (const std::string& code : command_line.codes) {
-    if (rows_with_code(table, code).empty())
+    if (!table.knows(code))
       std::fprintf(stderr, "kyn-list: \"%s\" is no known department code; searched anyway\n",
                    cp437::to_utf8(code).c_str());
   }
-  const std::int32_t hits = extract_departments(command_line.codes);
+  AddressLine addresses;
+  const std::int32_t hits = extract_departments(command_line.codes, {&addresses});
   if (command_line.print) {
-    std::printf("%s\n", cp437::to_utf8(address_line()).c_str());
+    std::printf("%s\n", cp437::to_utf8(addresses.line()).c_str());
   } else {
     std::printf("%d hits\n", hits);
   }
@@ -70,12 +86,15 @@ int extract(const CommandLine& command_line) {
 
 int census(const CommandLine& command_line) {
   require_list();
-  const CensusTotals totals = take_census();
+  const CensusResult census = take_census();
   if (command_line.print) {
-    for (const std::string& line : census_report_lines())
-      std::printf("%s\n", cp437::to_utf8(line).c_str());
+    for (std::size_t at = 0; at < census.report.size();) {
+      const std::size_t end = census.report.find("\r\n", at);
+      std::printf("%s\n", cp437::to_utf8(census.report.substr(at, end - at)).c_str());
+      at = end == std::string::npos ? census.report.size() : end + 2;
+    }
   } else {
-    std::printf("%d departments, %d employees\n", totals.departments, totals.employees);
+    std::printf("%d departments, %d employees\n", census.departments, census.employees);
   }
   return kDone;
 }

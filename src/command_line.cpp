@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "text/ascii_case.h"
+#include "lists/department_code.h"
 
 namespace kyn {
 namespace {
@@ -20,14 +20,13 @@ CommandLine usage_error(std::string error) {
   return line;
 }
 
-// As the extraction's dialogue judges them: a code is what stands between
-// "@" and the next "." of an address, so it holds neither.
+// As the extraction's dialogue judges them.
 CommandLine check_codes(CommandLine line) {
   if (line.codes.empty()) return usage_error("--extract needs 1 to 20 department codes");
-  if (line.codes.size() > static_cast<std::size_t>(kMostCodes))
+  if (line.codes.size() > static_cast<std::size_t>(kMostDepartmentCodes))
     return usage_error("--extract takes no more than 20 department codes");
   for (const std::string& code : line.codes) {
-    if (code.find_first_of("@.") != std::string::npos)
+    if (code_fault(code) != CodeFault::kNone)
       return usage_error("a department code holds no \"@\" and no \".\": \"" + code + "\"");
   }
   return line;
@@ -67,7 +66,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       line.action = ProgramAction::kCensus;
       return line;
     }
-    for (const std::string& word : words) line.codes.push_back(fold_ascii_case(word));
+    for (const std::string& word : words) line.codes.push_back(department_code(word));
     line.action = ProgramAction::kExtract;
     return check_codes(std::move(line));
   }

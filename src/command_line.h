@@ -30,8 +30,6 @@ struct CommandLine {
   std::string error;               // for a usage error: what was wrong
 };
 
-inline constexpr int kMostCodes = 20;
-
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 // The text of --help; the line of --version.

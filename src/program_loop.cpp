@@ -18,8 +18,7 @@ int run_program(Console& console, std::optional<double> fixed_speed) {
   constexpr int kEnded = 0;
   remove_abandoned_replacements();
   console.clear_screen();
-  DepartmentTable departments;
-  fill_department_table(departments.match, departments.dept);
+  const DepartmentTable& departments = built_in_departments();
   console.set_color(kLightGrey);
 
   std::optional<ListFile> list_left_open{std::in_place};

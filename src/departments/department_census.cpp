@@ -7,13 +7,13 @@
 #include <string>
 
 #include "console/colors.h"
-#include "lists/list_file.h"
-#include "records/record_file.h"
-#include "records/replacement_file.h"
-#include "lists/census_count.h"
 #include "departments/census_screen_progress.h"
 #include "departments/census_screen_report.h"
 #include "departments/census_screen_view.h"
+#include "lists/census_count.h"
+#include "lists/census_files.h"
+#include "lists/list_file.h"
+#include "records/record_file.h"
 
 namespace kyn {
 namespace {
@@ -54,12 +54,6 @@ bool census_file_ready(Console& console) {
 }
 
 }  // namespace
-
-void write_census_file(std::string_view records) {
-  ReplacementFile census(kCensusFileName);
-  census.write(records);
-  census.commit();
-}
 
 void run_department_census(Console& console) {
   if (!census_file_ready(console)) return;

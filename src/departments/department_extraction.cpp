@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "console/colors.h"
-#include "records/record_file.h"
 #include "departments/extraction_dialogue.h"
-#include "lists/extraction_scan.h"
+#include "departments/extraction_echo.h"
+#include "lists/extraction.h"
+#include "lists/extraction_files.h"
+#include "records/record_file.h"
 #include "widgets/record_view.h"
 
 namespace kyn {
@@ -38,7 +40,8 @@ void show_result(Console& console, RecordFile& result) {
 
 void run_department_extraction(Console& console, const DepartmentTable& table) {
   const std::vector<std::string> codes = ask_for_department_codes(console, table);
-  extract_department_addresses(console, codes);
+  ExtractionEcho echo(console);
+  extract_departments(codes, {&echo});
   RecordFile result(kExtractRecordsName);
   show_result(console, result);
 }

@@ -47,7 +47,7 @@ CountAnswer judge_count_answer(std::string_view answer) {
   int count = 0;
   for (std::int64_t k = 0; k < point; ++k)
     count = count * 10 + (k < static_cast<std::int64_t>(digits.size()) ? digits[k] - '0' : 0);
-  if (count > kMaxDepartmentCodes) return {CountVerdict::kTooMany, 0};
+  if (count > kMostDepartmentCodes) return {CountVerdict::kTooMany, 0};
   return {CountVerdict::kAccepted, std::max(count, 1)};
 }
 

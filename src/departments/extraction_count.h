@@ -8,9 +8,9 @@
 
 #include <string_view>
 
-namespace kyn {
+#include "lists/department_code.h"
 
-inline constexpr int kMaxDepartmentCodes = 20;
+namespace kyn {
 
 enum class CountVerdict {
   kAccepted,  // `count` is 1-20

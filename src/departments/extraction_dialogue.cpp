@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "text/ascii_case.h"
 #include "console/colors.h"
 #include "departments/extraction_count.h"
+#include "lists/department_code.h"
 
 namespace kyn {
 namespace {
@@ -46,31 +46,33 @@ int ask_count(Console& console) {
 
 // Writes the confirmation line of every row whose code is `code`.
 bool confirm_from_table(Console& console, const DepartmentTable& table, const std::string& code) {
-  const std::vector<int> rows = rows_with_code(table, code);
-  for (const int row : rows) {
+  const std::vector<std::string_view> names = table.names_with_code(code);
+  for (const std::string_view name : names) {
     console.set_color(kLightCyan);
     console.put_text(code);
     console.put_text(" = ");
-    console.put_line(table.dept[row]);
+    console.put_line(name);
     console.set_color(kBrightWhite);
   }
-  return !rows.empty();
+  return !names.empty();
 }
 
 std::string ask_code(Console& console, const DepartmentTable& table) {
   for (;;) {
     const std::string answer = console.read_line(kCodePrompt);
-    if (answer.find('@') != std::string::npos) {
-      console.put_line(kNoAt);
-      console.error_beep();
-      continue;
+    switch (code_fault(answer)) {
+      case CodeFault::kHoldsAt:
+        console.put_line(kNoAt);
+        console.error_beep();
+        continue;
+      case CodeFault::kHoldsPeriod:
+        console.put_line(kNoPeriod);
+        console.error_beep();
+        continue;
+      case CodeFault::kNone:
+        break;
     }
-    if (answer.find('.') != std::string::npos) {
-      console.put_line(kNoPeriod);
-      console.error_beep();
-      continue;
-    }
-    const std::string code = fold_ascii_case(answer);
+    const std::string code = department_code(answer);
     if (confirm_from_table(console, table, code)) return code;
     console.error_beep();
     console.put_text(code);

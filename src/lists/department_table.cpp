@@ -130,23 +130,31 @@ constexpr DepartmentRow kDepartmentRows[] = {
     {"yt", "Ytvattenlaboratoriet"},                   // 104 surface water laboratory
 };
 // clang-format on
-static_assert(std::size(kDepartmentRows) == DepartmentTable::kRows);
+static_assert(std::size(kDepartmentRows) == kBuiltInDepartments);
 
 }  // namespace
 
-void fill_department_table(DepartmentTable::Column& match, DepartmentTable::Column& dept) {
-  for (int row = 1; row <= DepartmentTable::kRows; ++row) {
-    const DepartmentRow& department = kDepartmentRows[row - 1];
-    match[row] = department.code;
-    dept[row] = department.name;
-  }
+const DepartmentTable& built_in_departments() {
+  static const DepartmentTable table = [] {
+    std::vector<Department> rows;
+    for (const DepartmentRow& row : kDepartmentRows)
+      rows.push_back({std::string(row.code), std::string(row.name)});
+    return DepartmentTable(std::move(rows));
+  }();
+  return table;
 }
 
-std::vector<int> rows_with_code(const DepartmentTable& table, std::string_view code) {
-  std::vector<int> rows;
-  for (int row = 1; row <= DepartmentTable::kRows; ++row)
-    if (table.match[static_cast<std::size_t>(row)] == code) rows.push_back(row);
-  return rows;
+std::vector<std::string_view> DepartmentTable::names_with_code(std::string_view code) const {
+  std::vector<std::string_view> names;
+  for (const Department& row : rows_)
+    if (row.code == code) names.push_back(row.name);
+  return names;
+}
+
+bool DepartmentTable::knows(std::string_view code) const {
+  for (const Department& row : rows_)
+    if (row.code == code) return true;
+  return false;
 }
 
 }  // namespace kyn

@@ -1,28 +1,37 @@
-// The organisation's departments: row k of `match` holds a department's
-// e-mail code (the part of an address between "@" and the next "."), row k
-// of `dept` its display name, in code page 437. Rows count from 1 to 104;
-// index 0 is not used. Rows 1-83 stand in ascending code order, a shorter
-// code before a longer one it begins with; rows 84-104 follow in no order.
+// The organisation's departments: each row a department's e-mail code (the
+// part of an address between "@" and the next ".") and its display name,
+// in code page 437. The built-in table has 104 rows: rows 1-83 stand in
+// ascending code order, a shorter code before a longer one it begins
+// with; rows 84-104 follow in no order.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kyn {
 
-struct DepartmentTable {
-  static constexpr int kRows = 104;
-  using Column = std::array<std::string, kRows + 1>;
-  Column match;
-  Column dept;
+struct Department {
+  std::string code;
+  std::string name;
 };
 
-// The rows (from 1) whose code is exactly `code`, in table order.
-std::vector<int> rows_with_code(const DepartmentTable& table, std::string_view code);
+class DepartmentTable {
+ public:
+  explicit DepartmentTable(std::vector<Department> rows) : rows_(std::move(rows)) {}
 
-// Fills rows 1-104 of both columns, row by row.
-void fill_department_table(DepartmentTable::Column& match, DepartmentTable::Column& dept);
+  const std::vector<Department>& rows() const { return rows_; }
+  // The names of the rows whose code is exactly `code`, in table order.
+  std::vector<std::string_view> names_with_code(std::string_view code) const;
+  bool knows(std::string_view code) const;
+
+ private:
+  std::vector<Department> rows_;
+};
+
+inline constexpr int kBuiltInDepartments = 104;
+
+// The departments the program knows when nothing says otherwise.
+const DepartmentTable& built_in_departments();
 
 }  // namespace kyn

@@ -11,12 +11,11 @@
 #include <system_error>
 #include <vector>
 
-#include "text/cp437.h"
+#include "departments/extraction_dialogue.h"
+#include "lists/department_table.h"
+#include "lists/extraction_files.h"
 #include "lists/list_file.h"
 #include "records/record_file.h"
-#include "lists/department_table.h"
-#include "departments/extraction_dialogue.h"
-#include "lists/extraction_scan.h"
 #include "support/fake_clock.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
@@ -24,6 +23,7 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/watching_terminal.h"
+#include "text/cp437.h"
 
 namespace kyn::testing {
 namespace {
@@ -51,7 +51,6 @@ class DepartmentExtractionTest : public ::testing::Test {
  protected:
   // The main menu hands over a cleared blue screen in 15 on 1.
   DepartmentExtractionTest() {
-    fill_department_table(table_.match, table_.dept);
     console_.set_color(15, 1);
     console_.clear_screen();
   }
@@ -82,7 +81,7 @@ class DepartmentExtractionTest : public ::testing::Test {
   std::string shown(int row) const { return std::string(record_text(row_bytes(console_, row))); }
 
   ScopedTempDir dir_;
-  DepartmentTable table_;
+  const DepartmentTable& table_ = built_in_departments();
   FakeClock clock_;
   HeadlessTerminal keys_{clock_};
   WatchingTerminal terminal_{keys_};
@@ -125,41 +124,35 @@ struct DialogueCase {
 
 TEST_F(DepartmentExtractionTest, DialogueAnswers) {
   const std::vector<DialogueCase> cases = {
-      // The count.
-      {"empty count", {"", "qrt"}, {"qrt"}, 0, {kCount, kCode + "qrt", kQrt}},
-      {"0", {"0", "1", "qrt"}, {"qrt"}, 1, {kCount + "0", kCount + "1", kCode + "qrt", kQrt}},
-      {"-3", {"-3", "1", "qrt"}, {"qrt"}, 1, {kCount + "-3", kCount + "1", kCode + "qrt", kQrt}},
-      {"abc", {"abc", "1", "qrt"}, {"qrt"}, 1, {kCount + "abc", kCount + "1", kCode + "qrt", kQrt}},
-      {"21",
-       {"21", "1", "qrt"},
-       {"qrt"},
-       1,
-       {kCount + "21", "No more than 20 strings please", kCount + "1", kCode + "qrt", kQrt}},
-      {"20", joined({"20"}, repeated("bx", 20)), repeated("bx", 20), 0, {}},
-      {"12abc", joined({"12abc"}, repeated("bx", 12)), repeated("bx", 12), 0, {}},
-      {"2.9",
+      // The count, one row per verdict: judge_count_answer's own table holds
+      // the ways of reading a number.
+      {"accepted: the count's whole part",
        {"2.9", "qrt", "bx"},
        {"qrt", "bx"},
        0,
        {kCount + "2.9", kCode + "qrt", kQrt, kCode + "bx", kBx}},
-      {"1e1", joined({"1e1"}, repeated("qrt", 10)), repeated("qrt", 10), 0, {}},
-      {"1e-1 is 1", {"1e-1", "qrt"}, {"qrt"}, 0, {kCount + "1e-1", kCode + "qrt", kQrt}},
+      {"refused, asked again",
+       {"0", "-3", "abc", "", "qrt"},
+       {"qrt"},
+       3,
+       {kCount + "0", kCount + "-3", kCount + "abc", kCount, kCode + "qrt", kQrt}},
+      {"too many",
+       {"21", "1", "qrt"},
+       {"qrt"},
+       1,
+       {kCount + "21", "No more than 20 strings please", kCount + "1", kCode + "qrt", kQrt}},
+      {"the most", joined({"20"}, repeated("bx", 20)), repeated("bx", 20), 0, {}},
       // The codes.
       {"period",
        {"1", "qrt.kyn", "qrt"},
        {"qrt"},
        1,
        {kCount + "1", kCode + "qrt.kyn", "no period", kCode + "qrt", kQrt}},
-      {"at",
-       {"1", "x@y", "qrt"},
-       {"qrt"},
-       1,
-       {kCount + "1", kCode + "x@y", "no @", kCode + "qrt", kQrt}},
-      {"at before period",
-       {"1", "x.y@z", "bx"},
+      {"at, and at before period",
+       {"1", "x@y", "x.y@z", "bx"},
        {"bx"},
-       1,
-       {kCount + "1", kCode + "x.y@z", "no @", kCode + "bx", kBx}},
+       2,
+       {kCount + "1", kCode + "x@y", "no @", kCode + "x.y@z", "no @", kCode + "bx", kBx}},
       {"capitals looked up lower-cased",
        {"1", "QRT"},
        {"qrt"},
@@ -170,16 +163,12 @@ TEST_F(DepartmentExtractionTest, DialogueAnswers) {
        {"bx", "qrt"},
        1,
        {kCount + "2", kCode + "bx", kBx, kCode + "a.b", "no period", kCode + "QrT", kQrt}},
-      {"unknown, Y",
-       {"1", "Xyz", "Y"},
-       {"xyz"},
-       1,
-       {kCount + "1", kCode + "Xyz", "xyz" + kUnknown + "Y"}},
-      {"unknown, yes",
-       {"1", "xyz", "yes"},
-       {"xyz"},
-       1,
-       {kCount + "1", kCode + "xyz", "xyz" + kUnknown + "yes"}},
+      {"unknown, Y and yes",
+       {"2", "Xyz", "Y", "xyz", "yes"},
+       {"xyz", "xyz"},
+       2,
+       {kCount + "2", kCode + "Xyz", "xyz" + kUnknown + "Y", kCode + "xyz",
+        "xyz" + kUnknown + "yes"}},
       {"unknown, empty answer",
        {"1", "xyz", "", "qrt"},
        {"qrt"},

@@ -1,7 +1,7 @@
-// The scan of the department extraction without its dialogue and view:
-// which records hold which patterns, the three files byte for byte as the
-// extraction's steps write them, and the hits on the screen.
-#include "lists/extraction_scan.h"
+// The department extraction without a screen: which records hold which
+// patterns, and the three files byte for byte as the extraction's steps
+// write them.
+#include "lists/extraction.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,11 @@
 #include <system_error>
 #include <vector>
 
+#include "lists/department_patterns.h"
+#include "lists/extraction_files.h"
 #include "lists/list_file.h"
-#include "support/fake_clock.h"
 #include "support/file_size_limit.h"
-#include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
-#include "support/screen_pattern.h"
-#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace kyn::testing {
@@ -92,13 +90,8 @@ Person person(int n, const std::string& code) {
           "   p" + std::to_string(n) + "@" + code + ".kyn.example"};
 }
 
-class ExtractionScanTest : public ::testing::Test {
+class ExtractionTest : public ::testing::Test {
  protected:
-  ExtractionScanTest() {
-    console_.set_color(15, 1);
-    console_.clear_screen();
-  }
-
   void write_list(const std::vector<std::string>& lines) {
     lines_ = lines;
     write_file(kListFileName, records_of(lines));
@@ -112,9 +105,7 @@ class ExtractionScanTest : public ::testing::Test {
     write_list(lines);
   }
 
-  std::int32_t extract(const std::vector<std::string>& codes) {
-    return extract_department_addresses(console_, codes);
-  }
+  std::int32_t extract(const std::vector<std::string>& codes) { return extract_departments(codes); }
 
   // The files as the extraction's steps write them for hits on these list
   // lines (numbered from 1), in this order.
@@ -149,13 +140,10 @@ class ExtractionScanTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  FakeClock clock_;
-  HeadlessTerminal terminal_{clock_};
-  Console console_{terminal_, clock_};
   std::vector<std::string> lines_;
 };
 
-TEST_F(ExtractionScanTest, AddressesGoThreeToALineOfTheCopyList) {
+TEST_F(ExtractionTest, AddressesGoThreeToALineOfTheCopyList) {
   struct Case {
     int hits;
     std::string cc;
@@ -188,7 +176,7 @@ TEST_F(ExtractionScanTest, AddressesGoThreeToALineOfTheCopyList) {
   }
 }
 
-TEST_F(ExtractionScanTest, NineAndTenHitsByteForByte) {
+TEST_F(ExtractionTest, NineAndTenHitsByteForByte) {
   std::vector<Person> people;
   for (int n = 1; n <= 10; ++n) people.push_back(person(n, n <= 9 ? "qrt" : "bx"));
   write_people(people);
@@ -214,7 +202,7 @@ TEST_F(ExtractionScanTest, NineAndTenHitsByteForByte) {
             cc + "p10@bx.kyn.example, ");  // the fourth line: one address, no line end
 }
 
-TEST_F(ExtractionScanTest, ACodeTypedTwiceGivesTwoHitsForEachRecord) {
+TEST_F(ExtractionTest, ACodeTypedTwiceGivesTwoHitsForEachRecord) {
   write_people({person(1, "qrt"), person(2, "bx"), person(3, "qrt")});
   EXPECT_EQ(extract({"qrt", "bx", "qrt"}), 5);
   expect_files(expected_files({3, 3, 5, 7, 7}));
@@ -223,7 +211,7 @@ TEST_F(ExtractionScanTest, ACodeTypedTwiceGivesTwoHitsForEachRecord) {
             "p3@qrt.kyn.example, p3@qrt.kyn.example, ");
 }
 
-TEST_F(ExtractionScanTest, AHitRightAfterAHitHasItAsItsRecordBefore) {
+TEST_F(ExtractionTest, AHitRightAfterAHitHasItAsItsRecordBefore) {
   write_list({"heading", "   a@qrt.kyn  ", "   b@bx.kyn", "  c@qrt.kyn", "tail"});
   EXPECT_EQ(extract({"qrt", "bx"}), 3);
   expect_files(expected_files({2, 3, 4}));
@@ -232,7 +220,7 @@ TEST_F(ExtractionScanTest, AHitRightAfterAHitHasItAsItsRecordBefore) {
             "  c@qrt.kyn\r\n");
 }
 
-TEST_F(ExtractionScanTest, AHitOnRecordOneHasBlanksAsItsRecordBefore) {
+TEST_F(ExtractionTest, AHitOnRecordOneHasBlanksAsItsRecordBefore) {
   write_list({"   first@qrt.kyn.example", "   second@qrt.kyn.example"});
   EXPECT_EQ(extract({"qrt"}), 2);
   EXPECT_EQ(read_file(kExtractRecordsName), std::string(80, ' ') +
@@ -245,7 +233,7 @@ TEST_F(ExtractionScanTest, AHitOnRecordOneHasBlanksAsItsRecordBefore) {
   EXPECT_EQ(read_file(kAddressListName), "first@qrt.kyn.example, second@qrt.kyn.example, ");
 }
 
-TEST_F(ExtractionScanTest, NothingFoundLeavesThreeEmptyFiles) {
+TEST_F(ExtractionTest, NothingFoundLeavesThreeEmptyFiles) {
   write_people({person(1, "bx"), {"Upper Case", "   UP@QRT.KYN.EXAMPLE"}});
   write_file(kAddressListName, "earlier");
   write_file(kExtractTextName, "earlier");
@@ -254,7 +242,7 @@ TEST_F(ExtractionScanTest, NothingFoundLeavesThreeEmptyFiles) {
   expect_files({"", "", ""});
 }
 
-TEST_F(ExtractionScanTest, ASecondExtractionReplacesAllThreeFiles) {
+TEST_F(ExtractionTest, ASecondExtractionReplacesAllThreeFiles) {
   write_people({person(1, "qrt"), person(2, "bx"), person(3, "qrt"), person(4, "bx"),
                 person(5, "bx"), person(6, "bx")});
   ASSERT_EQ(extract({"qrt"}), 2);
@@ -265,7 +253,7 @@ TEST_F(ExtractionScanTest, ASecondExtractionReplacesAllThreeFiles) {
   EXPECT_EQ(read_file(kExtractRecordsName).substr(0, 80), padded_record(lines_[3]));
 }
 
-TEST_F(ExtractionScanTest, AnErrorMidScanLeavesTheEarlierFilesAndNoTemporaryOne) {
+TEST_F(ExtractionTest, AnErrorMidScanLeavesTheEarlierFilesAndNoTemporaryOne) {
   std::vector<std::string> lines;
   for (int n = 1; n <= 4000; ++n) lines.push_back("   p" + std::to_string(n) + "@qrt.kyn");
   write_list(lines);
@@ -283,48 +271,6 @@ TEST_F(ExtractionScanTest, AnErrorMidScanLeavesTheEarlierFilesAndNoTemporaryOne)
   EXPECT_EQ(read_file(kExtractTextName), "earlier lst");
   EXPECT_EQ(read_file(kExtractRecordsName), padded_record("earlier rnd"));
   EXPECT_EQ(directory_entries(), before);
-}
-
-// --- the hits on the screen ---------------------------------------------------
-
-// Each hit is put_line'd in the colours in force. Whatever the screen held
-// and wherever the cursor stood, the screen the scan leaves is the one that
-// writing every hit's record in turn gives.
-TEST_F(ExtractionScanTest, EveryHitIsWrittenAsALineOfTheScreen) {
-  for (const int hits : {0, 1, 3, 23, 24, 25, 100, 2000}) {
-    for (const int start_row : {1, 10, 24}) {
-      SCOPED_TRACE(std::to_string(hits) + " hits from row " + std::to_string(start_row));
-      std::vector<std::string> lines;
-      for (int n = 1; n <= hits; ++n) {
-        lines.push_back("   hit" + std::to_string(n) + "@qrt.kyn.example" +
-                        std::string(static_cast<std::size_t>(n % 40), ' ') + "|" +
-                        std::to_string(n));
-        lines.push_back("   miss" + std::to_string(n) + "@bx.kyn.example");
-      }
-      write_list(lines);
-
-      FakeClock reference_clock;
-      HeadlessTerminal reference_terminal{reference_clock};
-      Console reference{reference_terminal, reference_clock};
-      for (Console* console : {&console_, &reference}) {
-        fill_with_pattern(*console, PatternCharacters::kLetters);
-        console->locate(start_row, 1);
-        console->set_color(15, 1);
-      }
-      for (int n = 1; n <= hits; ++n) reference.put_line(padded_record(lines[2 * n - 2]));
-
-      ASSERT_EQ(extract({"qrt"}), hits);
-      for (int row = 1; row <= 25; ++row) {
-        ASSERT_EQ(row_bytes(console_, row), row_bytes(reference, row)) << "row " << row << "\n"
-                                                                       << screen_dump(console_);
-        for (int column = 1; column <= 80; ++column)
-          ASSERT_EQ(console_.cell_attr(row, column), reference.cell_attr(row, column))
-              << row << "," << column;
-      }
-      EXPECT_EQ(console_.cursor_row(), reference.cursor_row());
-      EXPECT_EQ(console_.cursor_column(), reference.cursor_column());
-    }
-  }
 }
 
 }  // namespace

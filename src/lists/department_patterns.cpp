@@ -1,9 +1,7 @@
-#include "lists/extraction_scan.h"
+#include "lists/department_patterns.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
-#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -11,119 +9,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "lists/list_file.h"
+#include "lists/department_code.h"
 #include "records/record_file.h"
-#include "records/record_scan.h"
-#include "records/replacement_file.h"
 
 namespace kyn {
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kAddressSeparator = ", ";
-constexpr int kAddressesPerLine = 3;
-// Shown while the scan runs, at the console's pace of about 60 a second.
-constexpr std::chrono::microseconds kShowInterval{16'667};
-
-std::string_view trim_blanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The hits as the console shows them: every hit's record put_line'd in
-// the colours in force, so the user watches them scroll by. A line with 24
-// more after it has left rows 1-24 again, so the last 24 are held and
-// written out just before the screen is shown (about 60 times a second
-// while the scan runs) and at its end: every screen shown, and the screen
-// the scan leaves, is the one that writing each line at once would give,
-// without scrolling the screen once for every hit of a long list.
-class HitEcho {
- public:
-  explicit HitEcho(Console& console)
-      : console_(console), last_shown_(std::chrono::steady_clock::now()) {}
-
-  void add(std::string_view record) {
-    if (held_ == kHeld)
-      first_ = (first_ + 1) % kHeld;  // the oldest would scroll away unseen
-    else
-      ++held_;
-    std::copy(record.begin(), record.end(), lines_[(first_ + held_ - 1) % kHeld].begin());
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last_shown_ >= kShowInterval) {
-      write_out();
-      console_.present();
-      last_shown_ = now;
-    }
-  }
-
-  void write_out() {
-    for (int i = 0; i < held_; ++i)
-      console_.put_line(
-          std::string_view(lines_[(first_ + i) % kHeld].data(), RecordFile::kRecordLength));
-    first_ = 0;
-    held_ = 0;
-  }
-
- private:
-  static constexpr int kHeld = 24;  // rows 1-24 scroll
-
-  Console& console_;
-  std::array<std::array<char, RecordFile::kRecordLength>, kHeld> lines_{};
-  int first_ = 0;
-  int held_ = 0;
-  std::chrono::steady_clock::time_point last_shown_;
-};
-
-// The three result files as they grow, hit by hit.
-class ExtractionFiles {
- public:
-  explicit ExtractionFiles(Console& console)
-      : echo_(console),
-        addresses_(kAddressListName),
-        records_(kExtractRecordsName),
-        text_(kExtractTextName) {}
-
-  // The order of the writes for one hit; the record before record 1 is 80
-  // blanks.
-  void write_hit(std::string_view record, std::string_view previous) {
-    static const std::string kNoRecord(RecordFile::kRecordLength, ' ');
-    if (previous.empty()) previous = kNoRecord;
-    ++hits_;
-    write_line(text_, record_text(previous));
-    records_.write(previous);
-    echo_.add(record);
-    addresses_.write(trim_blanks(record));
-    addresses_.write(kAddressSeparator);
-    records_.write(record);
-    if (hits_ % kAddressesPerLine == 0) addresses_.write(kLineEnd);
-    write_line(text_, record_text(record));
-  }
-
-  // The scan is complete: the last hits go to the screen, the files into place.
-  std::int32_t commit() {
-    echo_.write_out();
-    addresses_.send_to_disk();
-    text_.send_to_disk();
-    records_.send_to_disk();
-    addresses_.commit();
-    text_.commit();
-    records_.commit();
-    return hits_;
-  }
-
- private:
-  static void write_line(ReplacementFile& file, std::string_view line) {
-    file.write(line);
-    file.write(kLineEnd);
-  }
-
-  HitEcho echo_;
-  ReplacementFile addresses_;
-  ReplacementFile records_;
-  ReplacementFile text_;
-  std::int32_t hits_ = 0;
-};
 
 #if defined(__SSE2__)
 // Which bytes of an 80-byte record are a given byte: bit j for byte j,
@@ -185,8 +75,8 @@ int next_bit(const RecordBits& bits, int from) {
 }
 #endif
 
-// Whether a record holds "@" at all: most records of a list, the name
-// lines, do not, and are passed over here.
+}  // namespace
+
 bool holds_at(std::string_view record) {
 #if defined(__SSE2__)
   if (record.size() == RecordFile::kRecordLength) return RecordBytes(record.data()).holds('@');
@@ -194,15 +84,13 @@ bool holds_at(std::string_view record) {
   return std::memchr(record.data(), '@', record.size()) != nullptr;
 }
 
-}  // namespace
-
 DepartmentPatterns::DepartmentPatterns(std::vector<std::string> codes)
     : count_(codes.size()), slots_(std::size_t{1} << kSlotBits) {
   if (codes.size() > kMaxPatterns) throw std::invalid_argument("more codes than patterns");
   for (std::size_t i = 0; i < codes.size(); ++i) {
     std::string& code = codes[i];
-    if (code.find_first_of("@.") != std::string::npos)
-      throw std::invalid_argument("a department code holds \"@\" or \".\": " + code);
+    if (code_fault(code) != CodeFault::kNone)
+      throw std::invalid_argument("a department code may not hold \"@\" or \".\": " + code);
     if (code.size() > kLongestCode) continue;  // cannot fit in a record with its "@" and "."
     const std::uint64_t key =
         key_of(first_bytes(code.data(), code.data() + code.size()), code.size());
@@ -291,25 +179,6 @@ std::uint64_t DepartmentPatterns::occurring_in(std::string_view text) const {
     at = code;
   }
   return found;
-}
-
-std::int32_t extract_department_addresses(Console& console, const std::vector<std::string>& codes) {
-  const DepartmentPatterns patterns(codes);
-  ExtractionFiles files(console);
-  ListFile list;
-  list.open();
-  // Which records hold which patterns is found on a few threads at once;
-  // the hits are then written in the order of the list.
-  RecordScan(list).for_each_marked_with_previous(
-      [&patterns](std::string_view record) -> std::uint64_t {
-        return holds_at(record) ? patterns.occurring_in(record) : 0;
-      },
-      [&](std::int32_t, std::string_view record, std::string_view previous, std::uint64_t found) {
-        for (std::size_t i = 0; i < patterns.size(); ++i)
-          if ((found >> i) & 1) files.write_hit(record, previous);
-      });
-  list.close();
-  return files.commit();
 }
 
 }  // namespace kyn

@@ -1,9 +1,5 @@
-// The scan of the department extraction, without its dialogue and view:
-// every record of the employee list that holds one of the patterns
-// "@" + code + "." is a hit, written with the record before it to
-// "KYN-DEPT.CC" (the addresses, three to a line), "KYN-DEPT.LST" (the two
-// lines as text) and "KYN-DEPT.RND" (the two records), and shown on the
-// console as it is found.
+// The patterns "@" + code + "." of an extraction's codes, and the test of
+// a record against all of them at once.
 #pragma once
 
 #include <array>
@@ -12,13 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-
 namespace kyn {
-
-inline constexpr const char* kAddressListName = "KYN-DEPT.CC";
-inline constexpr const char* kExtractTextName = "KYN-DEPT.LST";
-inline constexpr const char* kExtractRecordsName = "KYN-DEPT.RND";
 
 // The patterns "@" + code + "." of the chosen codes, in the order the codes
 // were given. Every pattern begins with "@" and, as no code holds ".", ends
@@ -30,9 +20,9 @@ class DepartmentPatterns {
  public:
   static constexpr std::size_t kMaxPatterns = 64;
 
-  // Codes hold neither "@" nor "." (the dialogue refuses both); an empty
-  // code gives the pattern "@.". Throws std::invalid_argument otherwise, or
-  // for more than kMaxPatterns codes.
+  // Codes hold neither "@" nor "." (see code_fault); an empty code gives
+  // the pattern "@.". Throws std::invalid_argument otherwise, or for more
+  // than kMaxPatterns codes.
   explicit DepartmentPatterns(std::vector<std::string> codes);
 
   std::size_t size() const { return count_; }
@@ -71,14 +61,8 @@ class DepartmentPatterns {
   std::array<std::uint64_t, kFilterBits / 64> filter_{};
 };
 
-// The scan: opens "KYN-LIST.RND", reads it through in
-// blocks and, for every record and every pattern it holds (in the order of
-// `codes`), writes one hit: the record before it (80 blanks and an empty
-// line before record 1), then the record itself, which is also put_line'd
-// in the colours in force. The three files are written whole under
-// temporary names and replace the earlier ones only once the scan is
-// complete; an error (a full disk) throws std::system_error naming the file
-// and leaves the earlier files as they were. Returns the number of hits.
-std::int32_t extract_department_addresses(Console& console, const std::vector<std::string>& codes);
+// Whether a record holds "@" at all: most records of a list, the name
+// lines, do not, and are passed over with this test.
+bool holds_at(std::string_view record);
 
 }  // namespace kyn

@@ -1,6 +1,6 @@
-// A console that nobody sees, for the work the screens do when it runs as a
-// command: it shows nothing, has no keys and sounds nothing, and its clock
-// stands still, so nothing waits on it.
+// A console that nobody sees, for timing a screen's work alone: it shows
+// nothing, has no keys and sounds nothing, and its clock stands still, so
+// nothing waits on it.
 #pragma once
 
 #include "console/clock.h"
@@ -9,9 +9,9 @@
 
 namespace kyn {
 
-class QuietConsole {
+class SilentConsole {
  public:
-  QuietConsole() : console_(terminal_, clock_) {}
+  SilentConsole() : console_(terminal_, clock_) {}
   Console& console() { return console_; }
 
  private:

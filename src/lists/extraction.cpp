@@ -1,0 +1,47 @@
+#include "lists/extraction.h"
+
+#include "lists/department_patterns.h"
+#include "lists/extraction_files.h"
+#include "lists/list_file.h"
+#include "records/record_file.h"
+#include "records/record_scan.h"
+
+namespace kyn {
+
+std::int32_t scan_for_departments(const std::vector<std::string>& codes,
+                                  const std::vector<ExtractionWriter*>& writers) {
+  static const std::string kNoRecord(RecordFile::kRecordLength, ' ');
+  const DepartmentPatterns patterns(codes);
+  ListFile list;
+  list.open();
+  std::int32_t hits = 0;
+  // Which records hold which patterns is found on a few threads at once;
+  // the hits are then handed on in the order of the list.
+  RecordScan(list).for_each_marked_with_previous(
+      [&patterns](std::string_view record) -> std::uint64_t {
+        return holds_at(record) ? patterns.occurring_in(record) : 0;
+      },
+      [&](std::int32_t, std::string_view record, std::string_view previous, std::uint64_t found) {
+        if (previous.empty()) previous = kNoRecord;
+        for (std::size_t i = 0; i < patterns.size(); ++i) {
+          if (((found >> i) & 1) == 0) continue;
+          ++hits;
+          for (ExtractionWriter* writer : writers) writer->write_hit({record, previous, i});
+        }
+      });
+  list.close();
+  for (ExtractionWriter* writer : writers) writer->finish();
+  return hits;
+}
+
+std::int32_t extract_departments(const std::vector<std::string>& codes,
+                                 const std::vector<ExtractionWriter*>& others) {
+  ExtractionFiles files;
+  std::vector<ExtractionWriter*> writers = files.writers();
+  writers.insert(writers.end(), others.begin(), others.end());
+  const std::int32_t hits = scan_for_departments(codes, writers);
+  files.commit();
+  return hits;
+}
+
+}  // namespace kyn

@@ -1,0 +1,69 @@
+// The extraction's three result files, one writer each: "KYN-DEPT.CC" (the
+// addresses, three to a line, ready for a mail's CC line), "KYN-DEPT.LST"
+// (each hit's two lines as text) and "KYN-DEPT.RND" (each hit's two
+// records). Each is written under a temporary name and put in place only
+// by `commit`.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "lists/extraction.h"
+#include "records/replacement_file.h"
+
+namespace kyn {
+
+inline constexpr const char* kAddressListName = "KYN-DEPT.CC";
+inline constexpr const char* kExtractTextName = "KYN-DEPT.LST";
+inline constexpr const char* kExtractRecordsName = "KYN-DEPT.RND";
+
+// "KYN-DEPT.CC": every address without its blanks, followed by ", ", and a
+// line end after every third.
+class AddressListWriter final : public ExtractionWriter {
+ public:
+  AddressListWriter() : file_(kAddressListName) {}
+  void write_hit(const ExtractionHit& hit) override;
+  ReplacementFile& file() { return file_; }
+
+ private:
+  ReplacementFile file_;
+  std::int32_t hits_ = 0;
+};
+
+// "KYN-DEPT.LST": the record before the hit and the hit, each as a line of
+// text without its trailing blanks.
+class ExtractTextWriter final : public ExtractionWriter {
+ public:
+  ExtractTextWriter() : file_(kExtractTextName) {}
+  void write_hit(const ExtractionHit& hit) override;
+  ReplacementFile& file() { return file_; }
+
+ private:
+  ReplacementFile file_;
+};
+
+// "KYN-DEPT.RND": the record before the hit and the hit, as records.
+class ExtractRecordsWriter final : public ExtractionWriter {
+ public:
+  ExtractRecordsWriter() : file_(kExtractRecordsName) {}
+  void write_hit(const ExtractionHit& hit) override;
+  ReplacementFile& file() { return file_; }
+
+ private:
+  ReplacementFile file_;
+};
+
+// The three together.
+class ExtractionFiles {
+ public:
+  std::vector<ExtractionWriter*> writers() { return {&addresses_, &text_, &records_}; }
+  // The scan is complete: the files go to the disk, then into place.
+  void commit();
+
+ private:
+  AddressListWriter addresses_;
+  ExtractTextWriter text_;
+  ExtractRecordsWriter records_;
+};
+
+}  // namespace kyn
