@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "console/utf8_locale.h"
 #include "lists/census_files.h"
 #include "lists/department_table.h"
 #include "lists/extraction.h"
@@ -32,24 +33,55 @@ struct CommandFailed {
   std::string message;
 };
 
+constexpr std::int64_t kFewestListLines = kSmallestListBytes / RecordFile::kRecordLength + 1;
+
+// What a list of `lines` lines lacks, said in the terms of the text list.
+std::string too_short(std::int64_t lines) {
+  return std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+         ": the screens and commands need a list of more than " +
+         std::to_string(kFewestListLines - 1) + " lines (" + kListFileName + " over " +
+         std::to_string(kSmallestListBytes) + " bytes)";
+}
+
 // As the screens judge it: a list file of 5000 bytes or fewer holds no
 // list yet. Checked without opening it, which would make an empty one.
 void require_list() {
-  if (holds_a_list(existing_file_size(kListFileName).value_or(0))) return;
-  throw CommandFailed{std::string(kListFileName) +
-                      " is missing or too short (5000 bytes or fewer): make it with "
-                      "kyn-list --convert"};
+  const std::optional<std::int64_t> size = existing_file_size(kListFileName);
+  if (!size)
+    throw CommandFailed{std::string(kListFileName) + " is missing: make it from " + kTextListName +
+                        " with kyn-list --convert"};
+  if (holds_a_list(*size)) return;
+  throw CommandFailed{std::string(kListFileName) + " holds " +
+                      too_short(*size / RecordFile::kRecordLength)};
 }
 
 int convert() {
-  const std::optional<std::int64_t> text_size = existing_file_size(kTextListName);
-  if (!text_size) throw CommandFailed{std::string("no ") + kTextListName + " to convert"};
-  if (*text_size == 0) throw CommandFailed{std::string(kTextListName) + " is empty"};
+  const std::filesystem::path text_path = resolve_file_name(kTextListName);
+  switch (take_stock_of_text_list(text_path)) {
+    case TextListState::kMissing:
+      throw CommandFailed{std::string("no ") + kTextListName + " to convert"};
+    case TextListState::kEmpty:
+      throw CommandFailed{text_path.string() + " is empty, and is removed"};
+    case TextListState::kPresent:
+      break;
+  }
   ReplacementFile list(kListFileName);
-  const std::int32_t records = convert_text_list(resolve_file_name(kTextListName), list);
+  const std::int32_t records = convert_text_list(text_path, list);
   list.commit();
   std::printf("%d records in %s\n", records, kListFileName);
+  if (records < kFewestListLines)
+    std::fprintf(stderr, "kyn-list: %s holds %s\n", text_path.c_str(), too_short(records).c_str());
   return kDone;
+}
+
+// Codes typed on the command line are text in the user's locale, as keys
+// typed in the dialogue are: in a UTF-8 locale they are turned into code
+// page 437 the same way.
+std::vector<std::string> codes_in_code_page(const std::vector<std::string>& typed) {
+  if (!character_type_is_utf8()) return typed;
+  std::vector<std::string> codes;
+  for (const std::string& code : typed) codes.push_back(cp437::from_utf8(code));
+  return codes;
 }
 
 // The addresses of the hits joined by ", " on one line, as "KYN-DEPT.CC"
@@ -69,13 +101,14 @@ class AddressLine final : public ExtractionWriter {
 int extract(const CommandLine& command_line) {
   require_list();
   const DepartmentTable& table = built_in_departments();
-  for (const std::string& code : command_line.codes) {
+  const std::vector<std::string> codes = codes_in_code_page(command_line.codes);
+  for (const std::string& code : codes) {
     if (!table.knows(code))
       std::fprintf(stderr, "kyn-list: \"%s\" is no known department code; searched anyway\n",
                    cp437::to_utf8(code).c_str());
   }
   AddressLine addresses;
-  const std::int32_t hits = extract_departments(command_line.codes, {&addresses});
+  const std::int32_t hits = extract_departments(codes, {&addresses});
   if (command_line.print) {
     std::printf("%s\n", cp437::to_utf8(addresses.line()).c_str());
   } else {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "lists/department_code.h"
@@ -20,6 +21,36 @@ CommandLine usage_error(std::string error) {
   return line;
 }
 
+// Every command, and whether it takes --print and words after it.
+struct Command {
+  std::string_view name;
+  ProgramAction action;
+  bool takes_print;
+  bool takes_codes;
+};
+constexpr Command kCommands[] = {
+    {"--help", ProgramAction::kHelp, false, false},
+    {"--version", ProgramAction::kVersion, false, false},
+    {"--convert", ProgramAction::kConvert, false, false},
+    {"--extract", ProgramAction::kExtract, true, true},
+    {"--census", ProgramAction::kCensus, true, false},
+};
+
+const Command* command_named(std::string_view word) {
+  for (const Command& command : kCommands)
+    if (command.name == word) return &command;
+  return nullptr;
+}
+
+// A known word in the wrong place is named as such: only a word the
+// program does not know at all is "unknown".
+CommandLine misplaced(const std::string& word) {
+  if (word == "-C") return usage_error("-C DIR goes before the command");
+  if (command_named(word) != nullptr) return usage_error("one command at a time");
+  if (word == "--print") return usage_error("--print goes with --extract or --census");
+  return usage_error("unknown argument \"" + word + "\"");
+}
+
 // As the extraction's dialogue judges them.
 CommandLine check_codes(CommandLine line) {
   if (line.codes.empty()) return usage_error("--extract needs 1 to 20 department codes");
@@ -27,7 +58,7 @@ CommandLine check_codes(CommandLine line) {
     return usage_error("--extract takes no more than 20 department codes");
   for (const std::string& code : line.codes) {
     if (code_fault(code) != CodeFault::kNone)
-      return usage_error("a department code holds no \"@\" and no \".\": \"" + code + "\"");
+      return usage_error("a department code may not hold \"@\" or \".\": \"" + code + "\"");
   }
   return line;
 }
@@ -43,34 +74,20 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     next += 2;
   }
   if (next == arguments.size()) return line;
-  const std::string& command = arguments[next];
-  std::vector<std::string> rest(arguments.begin() + static_cast<long>(next) + 1, arguments.end());
-  if (command == "--help" || command == "--version" || command == "--convert") {
-    if (!rest.empty()) return usage_error("unknown argument \"" + rest.front() + "\"");
-    line.action = command == "--help"      ? ProgramAction::kHelp
-                  : command == "--version" ? ProgramAction::kVersion
-                                           : ProgramAction::kConvert;
-    return line;
-  }
-  if (command == "--extract" || command == "--census") {
-    std::vector<std::string> words;
-    for (const std::string& argument : rest) {
-      if (argument == "--print") {
-        line.print = true;
-      } else {
-        words.push_back(argument);
-      }
+  const Command* command = command_named(arguments[next]);
+  if (command == nullptr) return misplaced(arguments[next]);
+  line.action = command->action;
+  for (std::size_t at = next + 1; at < arguments.size(); ++at) {
+    const std::string& word = arguments[at];
+    if (word == "--print" && command->takes_print) {
+      line.print = true;
+    } else if (command->takes_codes && word != "-C" && command_named(word) == nullptr) {
+      line.codes.push_back(department_code(word));
+    } else {
+      return misplaced(word);
     }
-    if (command == "--census") {
-      if (!words.empty()) return usage_error("unknown argument \"" + words.front() + "\"");
-      line.action = ProgramAction::kCensus;
-      return line;
-    }
-    for (const std::string& word : words) line.codes.push_back(department_code(word));
-    line.action = ProgramAction::kExtract;
-    return check_codes(std::move(line));
   }
-  return usage_error("unknown argument \"" + command + "\"");
+  return command->takes_codes ? check_codes(std::move(line)) : line;
 }
 
 std::string usage_line() {

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -190,20 +191,22 @@ bool is_utf8_text(TextListFile& text, std::vector<char>& buffer) {
   return check.is_utf8();
 }
 
-// True when the text list is there with something in it. An empty one is
-// deleted, so that no empty list is left behind for the next start.
-bool text_list_present(const fs::path& path) {
+}  // namespace
+
+TextListState take_stock_of_text_list(const fs::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT) return false;
+    if (errno == ENOENT) return TextListState::kMissing;
     throw_file_error(errno, "cannot read", path);
   }
-  if (S_ISREG(status.st_mode) && status.st_size == 0) {
-    if (::unlink(path.c_str()) != 0) throw_file_error(errno, "cannot delete", path);
-    return false;
-  }
-  return true;
+  if (S_ISDIR(status.st_mode)) throw std::runtime_error(path.string() + " is a directory");
+  if (!S_ISREG(status.st_mode)) throw std::runtime_error(path.string() + " is not a regular file");
+  if (status.st_size > 0) return TextListState::kPresent;
+  if (::unlink(path.c_str()) != 0) throw_file_error(errno, "cannot delete", path);
+  return TextListState::kEmpty;
 }
+
+namespace {
 
 // The new records replace the list file's first records; whatever of the
 // earlier file lies beyond the new list's end stays behind it, as when the
@@ -248,7 +251,7 @@ std::int32_t convert_text_list(const fs::path& text_path, ReplacementFile& list)
 
 bool make_list_from_text(ListFile& list) {
   const fs::path text_path = resolve_file_name(kTextListName);
-  if (!text_list_present(text_path)) return false;
+  if (take_stock_of_text_list(text_path) != TextListState::kPresent) return false;
   convert_into_list_file(text_path, list);
   return true;
 }

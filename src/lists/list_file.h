@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "records/record_file.h"
 #include "records/replacement_file.h"
@@ -16,7 +17,9 @@ inline constexpr const char* kTextListName = "E-MAIL.KYN";
 inline constexpr std::int64_t kSmallestListBytes = 5000;
 
 // Whether a list file of `bytes` holds a list the screens and commands use.
-constexpr bool holds_a_list(std::int64_t bytes) { return bytes > kSmallestListBytes; }
+constexpr bool holds_a_list(std::int64_t bytes) {
+  return bytes > kSmallestListBytes;
+}
 
 class ListFile : public RecordFile {
  public:
@@ -24,10 +27,20 @@ class ListFile : public RecordFile {
   void open() { RecordFile::open(kListFileName); }
 };
 
+enum class TextListState {
+  kPresent,  // an ordinary file with something in it
+  kMissing,
+  kEmpty,  // and now deleted
+};
+
+// Looks at the text list at `path`. An empty one is deleted, so that no
+// empty list is left behind for the next start. A directory or anything
+// but an ordinary file in its place throws an error that says so.
+TextListState take_stock_of_text_list(const std::filesystem::path& path);
+
 // Converts "E-MAIL.KYN" into the open list file `list` (5000 bytes or
 // shorter), whole or not at all, and opens it again. False, with nothing
-// written, when the text list is missing or empty; an empty one is deleted,
-// so that no empty list is left behind for the next start.
+// written, when the text list is missing or empty (take_stock_of_text_list).
 bool make_list_from_text(ListFile& list);
 
 // Writes the lines of the text list at `text_path` as records 1, 2, ... to

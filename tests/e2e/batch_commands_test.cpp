@@ -3,13 +3,14 @@
 // one line what they did, and end with a clear message and status when
 // something stands in the way; none of them touches the terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "text/cp437.h"
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
@@ -17,6 +18,7 @@
 #include "e2e/terminal_modes.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
+#include "text/cp437.h"
 
 namespace kyn::e2e {
 namespace {
@@ -177,12 +179,12 @@ TEST(EndToEndBatch, errors_give_a_message_a_status_and_change_nothing) {
        {},
        {"--extract", "qrt", "qrt.kyn"},
        2,
-       "kyn-list: a department code holds no \"@\" and no \".\": \"qrt.kyn\"\n" + kUsage},
+       "kyn-list: a department code may not hold \"@\" or \".\": \"qrt.kyn\"\n" + kUsage},
       {"a code with an at sign",
        {},
        {"--extract", "x@y"},
        2,
-       "kyn-list: a department code holds no \"@\" and no \".\": \"x@y\"\n" + kUsage},
+       "kyn-list: a department code may not hold \"@\" or \".\": \"x@y\"\n" + kUsage},
       {"census with a word",
        {},
        {"--census", "qrt"},
@@ -194,6 +196,36 @@ TEST(EndToEndBatch, errors_give_a_message_a_status_and_change_nothing) {
        2,
        "kyn-list: unknown argument \"now\"\n" + kUsage},
       {"-C without a directory", {}, {"-C"}, 2, "kyn-list: -C needs a directory\n" + kUsage},
+      {"-C after the command",
+       {},
+       {"--census", "-C", "kyn"},
+       2,
+       "kyn-list: -C DIR goes before the command\n" + kUsage},
+      {"-C among the codes",
+       {},
+       {"--extract", "qrt", "-C", "kyn"},
+       2,
+       "kyn-list: -C DIR goes before the command\n" + kUsage},
+      {"--print alone",
+       {},
+       {"--print"},
+       2,
+       "kyn-list: --print goes with --extract or --census\n" + kUsage},
+      {"--print with --convert",
+       {},
+       {"--convert", "--print"},
+       2,
+       "kyn-list: --print goes with --extract or --census\n" + kUsage},
+      {"two commands",
+       {},
+       {"--census", "--convert"},
+       2,
+       "kyn-list: one command at a time\n" + kUsage},
+      {"a command among the codes",
+       {},
+       {"--extract", "qrt", "--census"},
+       2,
+       "kyn-list: one command at a time\n" + kUsage},
       {"-C to nowhere",
        {},
        {"-C", "nowhere", "--census"},
@@ -203,20 +235,14 @@ TEST(EndToEndBatch, errors_give_a_message_a_status_and_change_nothing) {
        {},
        {"--census"},
        1,
-       "kyn-list: KYN-LIST.RND is missing or too short (5000 bytes or fewer): make it with "
-       "kyn-list --convert\n"},
+       "kyn-list: KYN-LIST.RND is missing: make it from E-MAIL.KYN with kyn-list --convert\n"},
       {"extraction on a short list",
        {{"KYN-LIST.RND", short_list}},
        {"--extract", "qrt"},
        1,
-       "kyn-list: KYN-LIST.RND is missing or too short (5000 bytes or fewer): make it with "
-       "kyn-list --convert\n"},
+       "kyn-list: KYN-LIST.RND holds 62 lines: the screens and commands need a list of more "
+       "than 62 lines (KYN-LIST.RND over 5000 bytes)\n"},
       {"convert without a text list", {}, {"--convert"}, 1, "kyn-list: no E-MAIL.KYN to convert\n"},
-      {"convert an empty text list",
-       {{"E-MAIL.KYN", ""}},
-       {"--convert"},
-       1,
-       "kyn-list: E-MAIL.KYN is empty\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,6 +259,73 @@ TEST(EndToEndBatch, errors_give_a_message_a_status_and_change_nothing) {
     EXPECT_EQ(names_in(dir.path()), before) << "nothing is made or removed";
     for (const auto& [name, bytes] : c.files) EXPECT_EQ(dir.read(name), bytes) << name;
   }
+}
+
+// What stands in the place of E-MAIL.KYN is named as it is, and a list too
+// short for the screens and commands is named as short, with its length.
+TEST(EndToEndBatch, convert_says_what_it_found_in_the_place_of_the_text_list) {
+  const struct {
+    const char* name;
+    std::function<void(const ScratchDir&)> make;
+    int status;
+    std::string stdout_bytes;
+    std::string stderr_bytes;
+    std::vector<std::string> left;  // the directory afterwards
+  } cases[] = {
+      {"an empty list, removed as the screens remove it",
+       [](const ScratchDir& dir) { dir.write("E-MAIL.KYN", ""); },
+       1,
+       "",
+       "kyn-list: E-MAIL.KYN is empty, and is removed\n",
+       {}},
+      {"a directory",
+       [](const ScratchDir& dir) { fs::create_directory(dir / "E-MAIL.KYN"); },
+       1,
+       "",
+       "kyn-list: E-MAIL.KYN is a directory\n",
+       {"E-MAIL.KYN"}},
+      {"a pipe",
+       [](const ScratchDir& dir) { ASSERT_EQ(::mkfifo((dir / "E-MAIL.KYN").c_str(), 0600), 0); },
+       1,
+       "",
+       "kyn-list: E-MAIL.KYN is not a regular file\n",
+       {"E-MAIL.KYN"}},
+      {"a list of 20 lines: converted, and named too short",
+       [](const ScratchDir& dir) {
+         std::string text;
+         for (const std::string& line : kyn::testing::numbered_lines(20, "x"))
+           text += line + "\r\n";
+         dir.write("E-MAIL.KYN", text);
+       },
+       0,
+       "20 records in KYN-LIST.RND\n",
+       "kyn-list: E-MAIL.KYN holds 20 lines: the screens and commands need a list of more than 62 "
+       "lines (KYN-LIST.RND over 5000 bytes)\n",
+       {"E-MAIL.KYN", "KYN-LIST.RND"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    c.make(dir);
+    const PipedRun result = run(dir.path(), {"--convert"});
+    EXPECT_EQ(result.status, (ExitStatus{c.status, 0}));
+    EXPECT_EQ(result.stdout_bytes, c.stdout_bytes);
+    EXPECT_EQ(result.stderr_bytes, c.stderr_bytes);
+    EXPECT_EQ(names_in(dir.path()), c.left);
+  }
+}
+
+TEST(EndToEndBatch, codes_on_the_command_line_are_text_in_the_users_locale) {
+  ScratchDir dir;
+  std::vector<std::string> lines = kyn::testing::numbered_lines(70, "x");
+  lines.push_back("Svensson Sven, Hj\x94rtforskning");
+  lines.push_back("   sven@hj\x94.kyn.example");
+  dir.write("KYN-LIST.RND", kyn::testing::records_of(lines));
+  const PipedRun result = run(dir.path(), {"--extract", "--print", "Hj\u00f6"});
+  EXPECT_EQ(result.status, (ExitStatus{0, 0}));
+  EXPECT_EQ(result.stdout_bytes, "sven@hj\u00f6.kyn.example\n");
+  EXPECT_EQ(result.stderr_bytes,
+            "kyn-list: \"hj\u00f6\" is no known department code; searched anyway\n");
 }
 
 TEST(EndToEndBatch, a_command_in_a_terminal_leaves_its_modes_and_screen_alone) {
