@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The bash completion of kyn-list, loaded into this shell and called as bash
+# calls it for a table of command lines. A kyn-list of the test's own, first
+# on PATH, lists two departments (one code is also a format's name) and notes
+# where it ran and with what.
+# Usage: completion_test.sh COMPLETION_FILE
+set -euo pipefail
+completion=$(realpath "$1")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+mkdir -p "$scratch/bin" "$scratch/work/alpha" "$scratch/work/albatross" "$scratch/work/beta" \
+  "$scratch/work/al pine"
+touch "$scratch/work/alfile"
+cat >"$scratch/bin/kyn-list" <<'EOF'
+#!/usr/bin/env bash
+printf '%s\n' "$PWD" "$@" >"$KYN_FAKE_RECORD"
+if [ -n "${KYN_FAKE_FAIL:-}" ]; then  # what it printed is no list of codes
+  echo "usage: kyn-list [-C DIR] ..."
+  echo "kyn-list: unknown argument \"--departments\"" >&2
+  exit 2
+fi
+printf 'qrt\tQuality and Research Team\ncc\tCustomer Care\n'
+EOF
+chmod +x "$scratch/bin/kyn-list"
+export PATH="$scratch/bin:$PATH" KYN_FAKE_RECORD="$scratch/record"
+work="$scratch/work"
+cd "$work"
+
+# shellcheck source=/dev/null
+. "$completion"
+[ "$(complete -p kyn-list)" = "complete -F _kyn_list kyn-list" ] ||
+  { echo "FAIL: the completion does not register _kyn_list for kyn-list" >&2; exit 1; }
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Completes the last of WORDS, as bash does with the cursor at the end of the
+# line; leaves the answer, sorted, in $got and what went to stderr in $noise.
+complete_words() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMP_LINE="${COMP_WORDS[*]}"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  rm -f "$KYN_FAKE_RECORD"
+  # Without errexit, as an interactive shell runs it.
+  set +e
+  _kyn_list "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" \
+    2>"$scratch/stderr"
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] || fail "'${COMP_LINE}' ends the completion with status $status"
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort)
+  noise=$(cat "$scratch/stderr")
+}
+
+# check LINE EXPECTED...: LINE is split at blanks ("\ " stays in its word)
+# and ends with a blank when an empty word is completed.
+check() {
+  local line=$1 words
+  shift
+  IFS=$'\x1f' read -r -a words <<<"$(sed 's/\\ /\x1e/g; s/ /\x1f/g; s/\x1e/\\ /g' <<<"$line")"
+  [[ $line == *" " ]] && words+=("")
+  complete_words "${words[@]}"
+  expect_reply "$line" "$@"
+}
+
+expect_reply() {
+  local line=$1 want
+  shift
+  want=$(printf '%s\n' "$@" | LC_ALL=C sort)
+  [ "$got" = "$want" ] || fail "'$line' completes to [${got//$'\n'/ }], not [${want//$'\n'/ }]"
+  [ -z "$noise" ] || fail "'$line' writes to stderr: $noise"
+}
+
+# ran_with DIR ARGUMENT...: the program last ran in DIR with those arguments.
+ran_with() {
+  local want
+  want=$(printf '%s\n' "$@")
+  if [ ! -f "$KYN_FAKE_RECORD" ]; then
+    fail "kyn-list did not run for the last line, expected in: ${want//$'\n'/ }"
+  elif [ "$(cat "$KYN_FAKE_RECORD")" != "$want" ]; then
+    fail "kyn-list ran as [$(tr '\n' ' ' <"$KYN_FAKE_RECORD")], not [${want//$'\n'/ }]"
+  fi
+}
+did_not_run() {
+  [ ! -f "$KYN_FAKE_RECORD" ] || fail "kyn-list ran for a line that needs no codes"
+}
+
+commands=(-C --help --version --convert --extract --census --departments --check --query)
+
+# The command, after any number of -C DIR.
+check 'kyn-list ' "${commands[@]}"
+check 'kyn-list --e' --extract
+check 'kyn-list --c' --convert --census --check
+check 'kyn-list -C alpha ' "${commands[@]}"
+check 'kyn-list -C alpha -C beta --ce' --census
+check 'kyn-list -' "${commands[@]}"
+
+# Directories, and only directories, after -C.
+check 'kyn-list -C ' alpha albatross beta 'al pine'
+check 'kyn-list -C al' alpha albatross 'al pine'
+check 'kyn-list -C al\ p' 'al pine'
+complete_words kyn-list -C '"al p'
+expect_reply 'kyn-list -C "al p' 'al pine'
+check 'kyn-list -C zz'
+check 'kyn-list -C alpha -C b' beta
+
+# The formats of the command --format follows.
+check 'kyn-list --extract --format ' cc lines csv vcard ldif mutt
+check 'kyn-list --extract --format c' cc csv
+check 'kyn-list --extract --print --format ' cc lines csv vcard ldif mutt
+check 'kyn-list -C alpha --extract qrt --format l' lines ldif
+check 'kyn-list --census --format ' text csv
+check 'kyn-list --census --print --format c' csv
+
+# What follows --census: its two options, once each, and no codes.
+check 'kyn-list --census ' --print --format
+did_not_run
+check 'kyn-list --census --print ' --format
+check 'kyn-list --census --format csv ' --print
+check 'kyn-list --census --format csv --print '
+
+# What follows --extract: its options and the codes the program lists,
+# asked in the directory in force.
+check 'kyn-list --extract ' --print --format qrt cc
+ran_with "$work" --departments
+check 'kyn-list --extract q' qrt
+check 'kyn-list --extract Q' qrt
+check 'kyn-list --extract --' --print --format
+check 'kyn-list --extract --print --format csv ' qrt cc
+check 'kyn-list --extract --format cc ' --print qrt cc
+check 'kyn-list --extract qrt ' --print --format cc
+check 'kyn-list --extract QRT cc --print ' --format
+check 'kyn-list -C alpha --extract ' --print --format qrt cc
+ran_with "$work" -C alpha --departments
+check 'kyn-list -C alpha -C ../beta --extract --print c' cc
+ran_with "$work" -C alpha -C ../beta --departments
+check 'kyn-list -C al\ pine --extract ' --print --format qrt cc
+ran_with "$work" -C 'al pine' --departments
+complete_words kyn-list -C "'al pine'" --extract c
+expect_reply "kyn-list -C 'al pine' --extract c" cc
+ran_with "$work" -C 'al pine' --departments
+# shellcheck disable=SC2088 # typed as such, for the completion to expand
+complete_words kyn-list -C '~/the\ list' --extract ''
+ran_with "$work" -C "$HOME/the list" --departments
+
+# A program that cannot list its departments: no codes, and no word of it.
+KYN_FAKE_FAIL=1 check 'kyn-list --extract ' --print --format
+ran_with "$work" --departments
+complete_words "$scratch/missing/kyn-list" --extract ''
+expect_reply "a missing kyn-list --extract " --print --format
+
+# Nothing follows the other commands; nothing follows an unknown word.
+check 'kyn-list --help '
+check 'kyn-list --version '
+check 'kyn-list --convert '
+check 'kyn-list --departments '
+check 'kyn-list --extract-all '
+check 'kyn-list qrt '
+
+[ "$failures" -eq 0 ] || { echo "$failures completions went wrong" >&2; exit 1; }
