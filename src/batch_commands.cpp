@@ -10,17 +10,20 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "console/utf8_locale.h"
+#include "lists/census_csv.h"
 #include "lists/census_files.h"
 #include "lists/department_table.h"
 #include "lists/extraction.h"
+#include "lists/extraction_formats.h"
 #include "lists/list_file.h"
+#include "lists/list_query.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
-#include "text/blank_trim.h"
 #include "text/cp437.h"
 
 namespace kyn {
@@ -28,6 +31,8 @@ namespace {
 
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
+constexpr int kNoneFound = 1;     // --query: no entry holds the texts
+constexpr int kNothingFound = 3;  // --extract --format: done, nothing found
 
 struct CommandFailed {
   std::string message;
@@ -74,61 +79,84 @@ int convert() {
   return kDone;
 }
 
-// Codes typed on the command line are text in the user's locale, as keys
+// Words typed on the command line are text in the user's locale, as keys
 // typed in the dialogue are: in a UTF-8 locale they are turned into code
 // page 437 the same way.
-std::vector<std::string> codes_in_code_page(const std::vector<std::string>& typed) {
+std::vector<std::string> in_code_page(const std::vector<std::string>& typed) {
   if (!character_type_is_utf8()) return typed;
-  std::vector<std::string> codes;
-  for (const std::string& code : typed) codes.push_back(cp437::from_utf8(code));
-  return codes;
+  std::vector<std::string> words;
+  for (const std::string& word : typed) words.push_back(cp437::from_utf8(word));
+  return words;
 }
 
-// The addresses of the hits joined by ", " on one line, as "KYN-DEPT.CC"
-// holds them without its line ends.
-class AddressLine final : public ExtractionWriter {
- public:
-  void write_hit(const ExtractionHit& hit) override {
-    if (!line_.empty()) line_ += ", ";
-    line_ += trim_blanks(hit.record);
-  }
-  const std::string& line() const { return line_; }
+// The list file is only made again by itself while it is small: a changed
+// text list is taken up when the user asks.
+void say_if_the_list_changed() {
+  if (text_list_newer_than_list()) std::fprintf(stderr, "kyn-list: %s\n", kListChangedMessage);
+}
 
- private:
-  std::string line_;
-};
+void print_lines_of(std::string_view crlf_text) {
+  for (std::size_t at = 0; at < crlf_text.size();) {
+    const std::size_t end = crlf_text.find("\r\n", at);
+    std::printf("%s\n", cp437::to_utf8(crlf_text.substr(at, end - at)).c_str());
+    at = end == std::string_view::npos ? crlf_text.size() : end + 2;
+  }
+}
 
 int extract(const CommandLine& command_line) {
   require_list();
+  say_if_the_list_changed();
   const DepartmentTable& table = built_in_departments();
-  const std::vector<std::string> codes = codes_in_code_page(command_line.codes);
+  const std::vector<std::string> codes = in_code_page(command_line.codes);
   for (const std::string& code : codes) {
     if (!table.knows(code))
       std::fprintf(stderr, "kyn-list: \"%s\" is no known department code; searched anyway\n",
                    cp437::to_utf8(code).c_str());
   }
-  AddressLine addresses;
-  const std::int32_t hits = extract_departments(codes, {&addresses});
-  if (command_line.print) {
-    std::printf("%s\n", cp437::to_utf8(addresses.line()).c_str());
-  } else {
-    std::printf("%d hits\n", hits);
+  if (command_line.format.empty()) {
+    std::printf("%d hits\n", extract_departments(codes));
+    return kDone;
   }
-  return kDone;
+  const std::unique_ptr<FormatWriter> printer =
+      make_format_writer(command_line.format, stdout, codes, FormatSettings{});
+  extract_departments(codes, {printer.get()});
+  if (printer->found_any()) return kDone;
+  std::fprintf(stderr, "kyn-list: nothing found\n");
+  return kNothingFound;
 }
 
 int census(const CommandLine& command_line) {
   require_list();
+  say_if_the_list_changed();
   const CensusResult census = take_census();
-  if (command_line.print) {
-    for (std::size_t at = 0; at < census.report.size();) {
-      const std::size_t end = census.report.find("\r\n", at);
-      std::printf("%s\n", cp437::to_utf8(census.report.substr(at, end - at)).c_str());
-      at = end == std::string::npos ? census.report.size() : end + 2;
-    }
+  if (command_line.format == "text") {
+    print_lines_of(census.report);
+  } else if (command_line.format == "csv") {
+    const std::string csv = census_csv(census.records);
+    std::fwrite(csv.data(), 1, csv.size(), stdout);
   } else {
     std::printf("%d departments, %d employees\n", census.departments, census.employees);
   }
+  return kDone;
+}
+
+// The answer a mail program's query command gives: a line for the user,
+// then "address TAB name TAB department" for each entry found.
+int query(const CommandLine& command_line) {
+  require_list();
+  say_if_the_list_changed();
+  std::string asked;
+  for (const std::string& text : command_line.texts) asked += (asked.empty() ? "" : " ") + text;
+  const std::vector<ListEntry> entries = query_list(in_code_page(command_line.texts));
+  if (entries.empty()) {
+    std::printf("No entry holds %s\n", asked.c_str());
+    return kNoneFound;
+  }
+  std::printf("%zu %s %s\n", entries.size(), entries.size() == 1 ? "entry holds" : "entries hold",
+              asked.c_str());
+  for (const ListEntry& entry : entries)
+    std::printf("%s\t%s\t%s\n", cp437::to_utf8(entry.address).c_str(),
+                cp437::to_utf8(entry.name).c_str(), cp437::to_utf8(entry.department).c_str());
   return kDone;
 }
 
@@ -140,6 +168,8 @@ int run_in_directory(const CommandLine& command_line) {
       return extract(command_line);
     case ProgramAction::kCensus:
       return census(command_line);
+    case ProgramAction::kQuery:
+      return query(command_line);
     default:
       return answer_command_line(command_line);
   }

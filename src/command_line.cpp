@@ -1,12 +1,15 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <utility>
 
 #include "lists/department_code.h"
+#include "lists/extraction_formats.h"
 
 namespace kyn {
 namespace {
@@ -21,19 +24,23 @@ CommandLine usage_error(std::string error) {
   return line;
 }
 
-// Every command, and whether it takes --print and words after it.
+// Every command: what may follow it, and the formats it prints in (the
+// first is the one of --print).
 struct Command {
   std::string_view name;
   ProgramAction action;
-  bool takes_print;
+  std::span<const std::string_view> formats;
   bool takes_codes;
+  bool takes_texts;
 };
+constexpr std::string_view kCensusFormats[] = {"text", "csv"};
 constexpr Command kCommands[] = {
-    {"--help", ProgramAction::kHelp, false, false},
-    {"--version", ProgramAction::kVersion, false, false},
-    {"--convert", ProgramAction::kConvert, false, false},
-    {"--extract", ProgramAction::kExtract, true, true},
-    {"--census", ProgramAction::kCensus, true, false},
+    {"--help", ProgramAction::kHelp, {}, false, false},
+    {"--version", ProgramAction::kVersion, {}, false, false},
+    {"--convert", ProgramAction::kConvert, {}, false, false},
+    {"--extract", ProgramAction::kExtract, kExtractionFormats, true, false},
+    {"--census", ProgramAction::kCensus, kCensusFormats, false, false},
+    {"--query", ProgramAction::kQuery, {}, false, true},
 };
 
 const Command* command_named(std::string_view word) {
@@ -42,13 +49,27 @@ const Command* command_named(std::string_view word) {
   return nullptr;
 }
 
+bool takes_format(const Command& command) {
+  return !command.formats.empty();
+}
+
 // A known word in the wrong place is named as such: only a word the
 // program does not know at all is "unknown".
 CommandLine misplaced(const std::string& word) {
   if (word == "-C") return usage_error("-C DIR goes before the command");
   if (command_named(word) != nullptr) return usage_error("one command at a time");
-  if (word == "--print") return usage_error("--print goes with --extract or --census");
+  if (word == "--print" || word == "--format")
+    return usage_error(word + " goes with --extract or --census");
   return usage_error("unknown argument \"" + word + "\"");
+}
+
+std::string listed(std::span<const std::string_view> words) {
+  std::string list;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) list += i + 1 == words.size() ? " or " : ", ";
+    list += words[i];
+  }
+  return list;
 }
 
 // As the extraction's dialogue judges them.
@@ -77,22 +98,39 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   const Command* command = command_named(arguments[next]);
   if (command == nullptr) return misplaced(arguments[next]);
   line.action = command->action;
+  const std::string name(command->name);
   for (std::size_t at = next + 1; at < arguments.size(); ++at) {
     const std::string& word = arguments[at];
-    if (word == "--print" && command->takes_print) {
-      line.print = true;
-    } else if (command->takes_codes && word != "-C" && command_named(word) == nullptr) {
-      line.codes.push_back(department_code(word));
+    if ((word == "--print" || word == "--format") && takes_format(*command)) {
+      if (!line.format.empty()) return usage_error("one of --print and --format, once");
+      if (word == "--print") {
+        line.format = command->formats.front();
+        continue;
+      }
+      if (++at == arguments.size())
+        return usage_error("--format needs one of " + listed(command->formats));
+      const auto known = std::find(command->formats.begin(), command->formats.end(), arguments[at]);
+      if (known == command->formats.end())
+        return usage_error("unknown format \"" + arguments[at] + "\": " + name +
+                           " --format takes " + listed(command->formats));
+      line.format = arguments[at];
+    } else if ((command->takes_codes || command->takes_texts) && word != "-C" &&
+               command_named(word) == nullptr) {
+      (command->takes_codes ? line.codes : line.texts)
+          .push_back(command->takes_codes ? department_code(word) : word);
     } else {
       return misplaced(word);
     }
   }
+  if (command->takes_texts && line.texts.empty())
+    return usage_error("--query needs a text to look for");
   return command->takes_codes ? check_codes(std::move(line)) : line;
 }
 
 std::string usage_line() {
-  return "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print] CODE... |"
-         " --census [--print]]";
+  return "usage: kyn-list [-C DIR] [--help | --version | --convert |"
+         " --extract [--print | --format FORMAT] CODE... | --census [--print | --format FORMAT] |"
+         " --query TEXT...]";
 }
 
 std::string version_line() {
@@ -124,10 +162,18 @@ std::string help_text() {
          "                            KYN-DEPT.@ and KYN-DEPT.ALL\n"
          "  --print                   with --extract, print the addresses joined by\n"
          "                            \", \"; with --census, print the report\n"
+         "  --format FORMAT           print the hits of --extract as cc (--print),\n"
+         "                            lines, csv, vcard, ldif or mutt (aliases); the\n"
+         "                            census as text (--print) or csv. Nothing found\n"
+         "                            by --extract: exit status 3\n"
+         "  --query TEXT...           the entries whose name, department or address\n"
+         "                            holds every TEXT, for a mail program's query\n"
+         "                            command: exit status 1 when there is none\n"
          "\n"
          "For example, a weekly job:\n"
          "  kyn-list -C /srv/kyn --convert &&\n"
-         "    kyn-list -C /srv/kyn --extract --print qrt bx | mail -s staff list-keeper\n"
+         "    kyn-list -C /srv/kyn --extract --print qrt bx > cc.txt &&\n"
+         "    mail -s staff list-keeper < cc.txt\n"
          "\n"
          "Keys, files and what happens on faults: man kyn-list\n";
 }

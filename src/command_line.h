@@ -15,8 +15,9 @@ enum class ProgramAction {
   kHelp,        // --help
   kVersion,     // --version
   kConvert,     // --convert
-  kExtract,     // --extract [--print] CODE...
-  kCensus,      // --census [--print]
+  kExtract,     // --extract [--print | --format FORMAT] CODE...
+  kCensus,      // --census [--print | --format FORMAT]
+  kQuery,       // --query TEXT...
   kUsageError,  // anything else
 };
 
@@ -25,8 +26,11 @@ struct CommandLine {
   // The directories of -C DIR, in order: each is entered from the one
   // before, as `make -C` and `git -C` do.
   std::vector<std::string> directories;
-  bool print = false;
+  // The shape of what --extract or --census prints ("cc" or "text" for
+  // --print); empty: only what was done.
+  std::string format;
   std::vector<std::string> codes;  // for --extract: lower-cased (A-Z only), in order
+  std::vector<std::string> texts;  // for --query
   std::string error;               // for a usage error: what was wrong
 };
 

@@ -25,6 +25,7 @@
 #include "console/ncurses_terminal.h"
 #include "console/termination_signal.h"
 #include "console/utf8_locale.h"
+#include "lists/list_file.h"
 #include "program_loop.h"
 
 namespace kyn {
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     case kyn::ProgramAction::kConvert:
     case kyn::ProgramAction::kExtract:
     case kyn::ProgramAction::kCensus:
+    case kyn::ProgramAction::kQuery:
       return kyn::run_batch_command(command_line);
     default:
       return kyn::answer_command_line(command_line);
@@ -92,6 +94,9 @@ int main(int argc, char** argv) {
   kyn::prefer_utf8_character_type();
   const kyn::Outcome outcome = kyn::run_in_terminal();
   if (!outcome.message.empty()) std::fprintf(stderr, "kyn-list: %s\n", outcome.message.c_str());
+  // The screens make the list file again only while it is small.
+  if (kyn::text_list_newer_than_list())
+    std::fprintf(stderr, "kyn-list: %s\n", kyn::kListChangedMessage);
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);
   return outcome.status;
 }

@@ -46,11 +46,10 @@ CensusResult take_census() {
   CensusTable table = count_departments(list, quiet);
   sort_departments(table, quiet);
   const std::string records = census_file_bytes(table);
-  CensusResult result{static_cast<std::int32_t>(table.departments.size()), table.employees,
-                      census_report(records)};
   write_census_file(records);
   write_census_report(records);
-  return result;
+  return {static_cast<std::int32_t>(table.departments.size()), table.employees, records,
+          census_report(records)};
 }
 
 }  // namespace kyn

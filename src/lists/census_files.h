@@ -28,6 +28,7 @@ void write_census_report(std::string_view records);
 struct CensusResult {
   std::int32_t departments = 0;  // D
   std::int32_t employees = 0;    // E
+  std::string records;           // "KYN-DEPT.@" as written
   std::string report;            // "KYN-DEPT.ALL" as written
 };
 

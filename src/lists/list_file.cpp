@@ -249,6 +249,17 @@ std::int32_t convert_text_list(const fs::path& text_path, ReplacementFile& list)
   return recorder.finish();
 }
 
+bool text_list_newer_than_list() {
+  struct stat text {};
+  struct stat list {};
+  if (::stat(resolve_file_name(kTextListName).c_str(), &text) != 0 ||
+      ::stat(resolve_file_name(kListFileName).c_str(), &list) != 0)
+    return false;
+  if (!S_ISREG(text.st_mode) || !holds_a_list(list.st_size)) return false;
+  if (text.st_mtim.tv_sec != list.st_mtim.tv_sec) return text.st_mtim.tv_sec > list.st_mtim.tv_sec;
+  return text.st_mtim.tv_nsec > list.st_mtim.tv_nsec;
+}
+
 bool make_list_from_text(ListFile& list) {
   const fs::path text_path = resolve_file_name(kTextListName);
   if (take_stock_of_text_list(text_path) != TextListState::kPresent) return false;

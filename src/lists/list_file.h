@@ -43,6 +43,12 @@ TextListState take_stock_of_text_list(const std::filesystem::path& path);
 // written, when the text list is missing or empty (take_stock_of_text_list).
 bool make_list_from_text(ListFile& list);
 
+// Whether "E-MAIL.KYN" was changed after "KYN-LIST.RND" was made from it,
+// where the list file holds a list and so is not made again by itself.
+bool text_list_newer_than_list();
+inline constexpr const char* kListChangedMessage =
+    "E-MAIL.KYN changed after KYN-LIST.RND was made from it: kyn-list --convert takes it up";
+
 // Writes the lines of the text list at `text_path` as records 1, 2, ... to
 // `list` (not committed); returns the number of lines. Lines end at CR LF,
 // LF or CR; a Ctrl-Z ends the text. A list written in UTF-8 is turned into

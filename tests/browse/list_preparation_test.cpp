@@ -266,26 +266,27 @@ TEST_F(PrepareListFileTest, ConversionCutShortLeavesTheEarlierListAndNoPartOfThe
 
 // --- file errors ------------------------------------------------------------
 
+// What stands in the place of a file is named; a system error gives the
+// system's reason.
 TEST_F(PrepareListFileTest, FileErrorsNameTheFileAndTheReason) {
   struct Case {
     const char* name;
     void (*make)();
-    std::string named;
-    std::errc reason;
+    std::string message;
   };
   const std::vector<Case> cases = {
-      {"directory_named_as_the_text_list", [] { fs::create_directory("E-MAIL.KYN"); }, "E-MAIL.KYN",
-       std::errc::is_a_directory},
+      {"directory_named_as_the_text_list", [] { fs::create_directory("E-MAIL.KYN"); },
+       "E-MAIL.KYN is a directory"},
       {"lower_case_directory_named_as_the_text_list", [] { fs::create_directory("e-mail.kyn"); },
-       "e-mail.kyn", std::errc::is_a_directory},
+       "e-mail.kyn is a directory"},
       {"pipe_named_as_the_text_list", [] { ASSERT_EQ(::mkfifo("E-MAIL.KYN", 0666), 0); },
-       "E-MAIL.KYN", std::errc::invalid_argument},
+       "E-MAIL.KYN is not a regular file"},
       {"directory_named_as_the_list_file",
        [] {
          fs::create_directory("KYN-LIST.RND");
          write_file("E-MAIL.KYN", "a\r\n");
        },
-       "KYN-LIST.RND", std::errc::is_a_directory},
+       "KYN-LIST.RND: " + std::make_error_code(std::errc::is_a_directory).message()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,11 +296,8 @@ TEST_F(PrepareListFileTest, FileErrorsNameTheFileAndTheReason) {
     try {
       start.run();
       ADD_FAILURE() << "no error";
-    } catch (const std::system_error& error) {
-      const std::string what = error.what();
-      EXPECT_NE(what.find(c.named), std::string::npos) << what;
-      EXPECT_EQ(error.code(), std::make_error_code(c.reason)) << what;
-      EXPECT_NE(what.find(error.code().message()), std::string::npos) << what;
+    } catch (const std::exception& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
     EXPECT_FALSE(start.end_status);
   }

@@ -18,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
-    "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print] CODE... | "
-    "--census [--print]]\n";
+    "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | --format "
+    "FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT...]\n";
 
 bool empty_directory(const fs::path& dir) {
   return fs::directory_iterator(dir) == fs::directory_iterator();

@@ -1,0 +1,32 @@
+#include "lists/extraction_formats.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "lists/format_cc.h"
+#include "lists/format_csv.h"
+#include "lists/format_ldif.h"
+#include "lists/format_lines.h"
+#include "lists/format_mutt.h"
+#include "lists/format_vcard.h"
+
+namespace kyn {
+
+bool is_extraction_format(std::string_view name) {
+  return std::find(kExtractionFormats.begin(), kExtractionFormats.end(), name) !=
+         kExtractionFormats.end();
+}
+
+std::unique_ptr<FormatWriter> make_format_writer(std::string_view format, std::FILE* out,
+                                                 const std::vector<std::string>& codes,
+                                                 const FormatSettings& settings) {
+  if (format == "cc") return std::make_unique<CcFormat>(out, codes);
+  if (format == "lines") return std::make_unique<LinesFormat>(out, codes);
+  if (format == "csv") return std::make_unique<CsvFormat>(out, codes);
+  if (format == "vcard") return std::make_unique<VcardFormat>(out, codes, settings);
+  if (format == "ldif") return std::make_unique<LdifFormat>(out, codes, settings);
+  if (format == "mutt") return std::make_unique<MuttFormat>(out, codes);
+  throw std::invalid_argument("no such format: " + std::string(format));
+}
+
+}  // namespace kyn

@@ -1,0 +1,56 @@
+// The hits of an extraction printed in one of the shapes mail programs,
+// address books and spreadsheets read, UTF-8 on an output stream. Every
+// format is one writer of its own (lists/format_*.h); this is what they
+// share: the entry of each hit taken apart, and a code typed twice giving
+// its hits once.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lists/extraction.h"
+#include "lists/list_entry.h"
+
+namespace kyn {
+
+// What a format may name besides the list's own text.
+struct FormatSettings {
+  std::string organisation = "KYN";             // UTF-8
+  std::string ldap_base = "dc=kyn,dc=example";  // UTF-8
+};
+
+// One hit as the formats take it: the entry and its code, in UTF-8.
+struct FormatEntry {
+  std::string name;
+  std::string department;
+  std::string address;
+  std::string code;
+};
+
+class FormatWriter : public ExtractionWriter {
+ public:
+  // `codes` as the extraction was given them (code page 437).
+  FormatWriter(std::FILE* out, const std::vector<std::string>& codes);
+
+  // Takes the hit apart and hands it to write_entry, unless its code was
+  // given before.
+  void write_hit(const ExtractionHit& hit) override;
+  // Whether the extraction found anything to print.
+  bool found_any() const { return entries_ > 0; }
+
+ protected:
+  virtual void write_entry(const FormatEntry&) {}
+  void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+  void count_entry() { ++entries_; }
+
+ private:
+  std::FILE* out_;
+  std::vector<std::string> codes_;
+  std::vector<bool> repeats_;  // code i was given before, as code j < i
+  std::int64_t entries_ = 0;
+};
+
+}  // namespace kyn

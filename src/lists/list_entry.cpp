@@ -1,0 +1,39 @@
+#include "lists/list_entry.h"
+
+#include "text/blank_trim.h"
+
+namespace kyn {
+namespace {
+
+// What separates the addresses of one line.
+constexpr std::string_view kAddressSeparators = " ,;<>\t";
+
+std::string_view address_holding(std::string_view line, std::string_view pattern) {
+  const std::size_t at = line.find(pattern);
+  if (at == std::string_view::npos) return trim_blanks(line);
+  const std::size_t before = line.find_last_of(kAddressSeparators, at);
+  const std::size_t first = before == std::string_view::npos ? 0 : before + 1;
+  const std::size_t end = line.find_first_of(kAddressSeparators, at);
+  return line.substr(first, (end == std::string_view::npos ? line.size() : end) - first);
+}
+
+}  // namespace
+
+ListEntry list_entry(std::string_view entry_line, std::string_view address_line,
+                     std::string_view pattern) {
+  ListEntry entry;
+  const std::size_t comma = entry_line.find(',');
+  entry.name = trim_blanks(entry_line.substr(0, comma));
+  if (comma != std::string_view::npos) entry.department = trim_blanks(entry_line.substr(comma + 1));
+  entry.address = address_holding(address_line, pattern);
+  return entry;
+}
+
+NameParts name_parts(std::string_view name) {
+  name = trim_blanks(name);
+  const std::size_t blank = name.find(' ');
+  if (blank == std::string_view::npos) return {name, {}};
+  return {name.substr(0, blank), trim_blanks(name.substr(blank + 1))};
+}
+
+}  // namespace kyn

@@ -1,0 +1,18 @@
+// The query of mail programs (`kyn-list --query TEXT...`): the entries of
+// the employee list whose name, department or address holds every text,
+// letters compared without regard to case: A-Z, and the national letters
+// å ä ö with Å Ä Ö.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lists/list_entry.h"
+
+namespace kyn {
+
+// Every entry of "KYN-LIST.RND" (an address line and the entry line before
+// it) that holds all of `texts` (code page 437), in the order of the list.
+std::vector<ListEntry> query_list(const std::vector<std::string>& texts);
+
+}  // namespace kyn
