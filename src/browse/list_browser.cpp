@@ -105,8 +105,10 @@ class BrowserRun {
   void move_to(std::int32_t record) { bottom_record_ = std::max(record, kPageRecords); }
 
   void search(SearchMode mode) {
-    TextSearch(console_, list_, record_buffer_, search_text_, bottom_record_, speed_).run(mode);
-    move_to(bottom_record_);
+    const SearchState after =
+        TextSearch(console_, list_, speed_).run(mode, {search_text_, bottom_record_});
+    search_text_ = after.text;
+    move_to(after.bottom_record);
   }
 
   void letter_jump(const std::string& key) {
