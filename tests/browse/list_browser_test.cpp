@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "browse/text_search.h"
-#include "text/cp437.h"
 #include "lists/list_file.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
@@ -19,6 +17,7 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/watching_terminal.h"
+#include "text/cp437.h"
 #include "widgets/title_line.h"
 
 namespace kyn::testing {
