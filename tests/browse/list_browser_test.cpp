@@ -57,6 +57,7 @@ std::vector<std::string> jump_list() {
                             {55, "Äberg Åke"},
                             {60, "äström Ärla"},
                             {65, "[section]"},
+                            {68, "Östberg Örjan"},
                         });
 }
 
@@ -308,6 +309,7 @@ TEST_F(ListBrowserTest, LetterJumpBringsTheFirstMatchToTheBottomRow) {
       {"from the last page to a letter further down", {keys::kEnd}, "L", 50},
       {"ä jumps to the first line beginning with ä", {}, "ä", 60},
       {"Ä jumps to the first line beginning with Ä", {}, "Ä", 55},
+      {"Ö, the last of the national letters, jumps too", {}, "Ö", 68},
       {"[ jumps like a letter", {}, "[", 65},
   };
   for (const Case& c : cases) {
