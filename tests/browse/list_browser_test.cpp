@@ -51,6 +51,7 @@ std::vector<std::string> jump_list() {
   return list_lines(70, {
                             {5, "Cederberg Carl"},
                             {23, "Stenberg Sven"},
+                            {30, "Andersson Anna"},
                             {40, "Sundberg Sara"},
                             {45, "lundgren lena"},
                             {50, "Lindqvist Lars"},
@@ -310,6 +311,7 @@ TEST_F(ListBrowserTest, LetterJumpBringsTheFirstMatchToTheBottomRow) {
       {"ä jumps to the first line beginning with ä", {}, "ä", 60},
       {"Ä jumps to the first line beginning with Ä", {}, "Ä", 55},
       {"Ö, the last of the national letters, jumps too", {}, "Ö", 68},
+      {"a, the first of the letters, jumps too", {}, "a", 30},
       {"[ jumps like a letter", {}, "[", 65},
   };
   for (const Case& c : cases) {
@@ -352,8 +354,8 @@ TEST_F(ListBrowserTest, NextRedrawRemovesTheFrame) {
 }
 
 TEST_F(ListBrowserTest, KeysOutsideTheLetterRangesOnlyRewriteTheCounter) {
-  // é is 130 and Ü 154: just outside the national letters 132-153.
-  for (const char* typed : {"7", " ", "@", "\\", "{", "é", "Ü"}) {
+  // â is 131 and Ü 154: just outside the national letters 132-153.
+  for (const char* typed : {"7", " ", "@", "\\", "{", "â", "Ü"}) {
     SCOPED_TRACE(typed);
     write_list(jump_list());
     std::vector<ScriptStep> keys = {keys::kDown};
