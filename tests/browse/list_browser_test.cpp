@@ -448,8 +448,10 @@ TEST_F(ListBrowserTest, RepeatedEnterBringsEachMatchToTheBottomAndWraps) {
   }
 }
 
-TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFails) {
-  write_list(list_lines(80, {{40, "Nyberg Nils"}}));
+// A cleared search holds no text at all: the lines holding the characters
+// once used to stand for "none" are neither highlighted nor found.
+TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFailsWhateverTheListHolds) {
+  write_list(list_lines(80, {{30, "@#$ odd line"}, {40, "Nyberg Nils"}, {50, "@#$ again"}}));
   std::vector<ScriptStep> keys;
   search_for(keys, "nyberg");
   search_for(keys, "");
@@ -457,27 +459,13 @@ TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFails) {
   browse(keys);
 
   expect_page(40);
-  EXPECT_TRUE(highlighted(23).empty()) << "no search text, no highlight";
-  ASSERT_EQ(keys_.beeps(), 1);
+  for (int row = 1; row <= 23; ++row) EXPECT_TRUE(highlighted(row).empty()) << row;
+  ASSERT_EQ(keys_.beeps(), 1) << "the repeated search found a line";
   const ScreenBuffer& failing = terminal_.shown_at_beep().front();
   EXPECT_EQ(cells_bytes(failing, 4, 10, 64),
             " text string not found...                              ");
   for (int column = 10; column <= 64; ++column)
     EXPECT_EQ(failing.at(4, column).attribute, pc_attribute(0, 7)) << column;
-}
-
-TEST_F(ListBrowserTest, ClearedSearchHighlightsNothingAndFailsWhateverTheListHolds) {
-  write_list(list_lines(80, {{10, "@#$ odd line"}, {40, "Nyberg Nils"}, {50, "@#$ again"}}));
-  std::vector<ScriptStep> keys;
-  search_for(keys, "nyberg");
-  search_for(keys, "");
-  keys.push_back(keys::kEnter);
-  keys.push_back(keys::kHome);
-  browse(keys);
-
-  expect_page(23);
-  EXPECT_EQ(keys_.beeps(), 1) << "the repeated search found a line";
-  for (int row = 1; row <= 23; ++row) EXPECT_TRUE(highlighted(row).empty()) << row;
 }
 
 TEST_F(ListBrowserTest, NationalLowerCaseSearchFindsOnlyLowerCase) {

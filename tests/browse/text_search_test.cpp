@@ -243,8 +243,10 @@ TEST_F(TextSearchTest, RepeatedSearchShowsSearchingAndKeepsItsText) {
   EXPECT_EQ(cells_bytes(searching, 3, 10, 64), std::string(55, ' ')) << "no prompt";
 }
 
+// A cleared search fails whatever the lines hold, the characters once
+// used to stand for "none" and an empty line among them.
 TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
-  open_list(lines_with(80, {}));
+  open_list(lines_with(80, {{50, "@#$"}, {60, ""}}));
   state_ = {std::nullopt, 40};  // a cleared search
   const ScreenBuffer before = console_.screen();
   run(SearchMode::kRepeat);
@@ -261,20 +263,6 @@ TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
   EXPECT_LT(clock_.slept(), std::chrono::milliseconds(1200));
   for (int row = 3; row <= 6; ++row)
     EXPECT_EQ(cells_bytes(console_.screen(), row, 10, 66), cells_bytes(before, row, 10, 66)) << row;
-}
-
-TEST_F(TextSearchTest, ClearedSearchFindsNothingWhateverTheListHolds) {
-  // Lines may hold any text, the characters once used to stand for "none"
-  // among them.
-  open_list(lines_with(80, {{50, "@#$"}, {60, ""}}));
-  state_.text = "nyberg";
-  keys_.key(keys::kEnter);  // an empty line clears the search
-  run(SearchMode::kNew);
-  state_.bottom_record = 23;
-  run(SearchMode::kRepeat);
-  EXPECT_EQ(state_.bottom_record, 23);
-  EXPECT_EQ(state_.text, std::nullopt);
-  EXPECT_EQ(keys_.beeps(), 1);
 }
 
 }  // namespace
