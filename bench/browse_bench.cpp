@@ -62,14 +62,10 @@ void BM_TextSearchFullWrapFindingNothing(benchmark::State& state) {
   Screen screen;
   ListFile list;
   list.open();
-  std::string record_buffer;
-  SearchText search_text;
   for (auto _ : state) {
-    search_text = "nobody#";
-    std::int32_t bottom_record = 23;
-    TextSearch(screen.console, list, record_buffer, search_text, bottom_record, 1.0)
-        .run(SearchMode::kRepeat);
-    if (bottom_record != 23) state.SkipWithError("the search found something");
+    const SearchState after =
+        TextSearch(screen.console, list, 1.0).run(SearchMode::kRepeat, {"nobody#", 23});
+    if (after.bottom_record != 23) state.SkipWithError("the search found something");
   }
   state.SetItemsProcessed(state.iterations() * list.record_count());
 }

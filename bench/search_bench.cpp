@@ -110,15 +110,11 @@ bool bench_list(std::int32_t lines, std::int32_t departments, int rounds) {
   Console& console = quiet.console();
   ListFile list;
   list.open();
-  std::string record_buffer;
-  SearchText search_text;
   // A repeated search from the first page: the record found, 0 for none.
   auto search = [&](const std::string& text) {
     return [&, text]() -> std::int32_t {
-      search_text = text;
-      std::int32_t bottom_record = kFirstPage;
-      TextSearch(console, list, record_buffer, search_text, bottom_record, 1.0)
-          .run(SearchMode::kRepeat);
+      const std::int32_t bottom_record =
+          TextSearch(console, list, 1.0).run(SearchMode::kRepeat, {text, kFirstPage}).bottom_record;
       return bottom_record == kFirstPage ? 0 : bottom_record;
     };
   };

@@ -10,9 +10,11 @@
 #include "browse/text_search.h"
 #include "console/colors.h"
 #include "lists/list_file.h"
+#include "text/ascii_case.h"
 #include "widgets/page_keys.h"
 #include "widgets/popup_window.h"
 #include "widgets/record_counter.h"
+#include "widgets/record_view.h"
 #include "widgets/title_line.h"
 
 namespace kyn {
@@ -105,8 +107,10 @@ class BrowserRun {
   void move_to(std::int32_t record) { bottom_record_ = std::max(record, kPageRecords); }
 
   void search(SearchMode mode) {
-    TextSearch(console_, list_, record_buffer_, search_text_, bottom_record_, speed_).run(mode);
-    move_to(bottom_record_);
+    const SearchState after =
+        TextSearch(console_, list_, speed_).run(mode, {search_text_, bottom_record_});
+    search_text_ = after.text;
+    move_to(after.bottom_record);
   }
 
   void letter_jump(const std::string& key) {
@@ -128,39 +132,30 @@ class BrowserRun {
   // A redraw also shows the first occurrence of the search text in each row
   // in light magenta and drops the keys typed ahead after each row, so a
   // held-down key cannot pile up redraws.
-  void write_page() { draw_page(false); }
-  void redraw_page() { draw_page(true); }
-
-  void draw_page(bool redraw) {
-    console_.locate(1, 1);
-    for (std::int32_t record = first_record(); record <= bottom_record_; ++record) {
-      record_buffer_ = list_.read_record(record);
-      set_list_colors();
-      console_.put_text(record_buffer_);
-      if (!redraw) continue;
-      if (search_text_) highlight_search_text(*search_text_);
+  void write_page() { draw_record_page(console_, list_, bottom_record_); }
+  void redraw_page() {
+    draw_record_page(console_, list_, bottom_record_, [this](std::string_view record) {
+      if (search_text_) highlight_search_text(record, *search_text_);
       console_.flush_keys();
-    }
+    });
   }
 
-  // A full row leaves the cursor waiting on it, so a column alone lands the
-  // highlight on the record's own row.
-  void highlight_search_text(const std::string& text) {
-    const std::size_t at = fold_ascii_case(record_buffer_).find(text);
+  // The cursor waits on the record's own row, so a column alone lands the
+  // highlight there.
+  void highlight_search_text(std::string_view record, const std::string& text) {
+    const std::size_t at = fold_ascii_case(record).find(text);
     if (at == std::string::npos) return;
     console_.locate_column(static_cast<int>(at) + 1);
     console_.set_color(kHighlightForeground);
-    console_.put_text(std::string_view(record_buffer_).substr(at, text.size()));
+    console_.put_text(record.substr(at, text.size()));
     console_.set_color(kListForeground);
   }
 
-  std::int32_t first_record() const { return bottom_record_ - (kPageRecords - 1); }
   void set_list_colors() { console_.set_color(kListForeground, kListBackground); }
 
   Console& console_;
   const double speed_;
   ListFile list_;
-  std::string record_buffer_;
   SearchText search_text_;
   bool search_used_ = false;
   std::int32_t bottom_record_ = kPageRecords;

@@ -30,16 +30,10 @@ constexpr double kFailurePauseMs = 1000;
 
 }  // namespace
 
-TextSearch::TextSearch(Console& console, ListFile& list, std::string& record_buffer,
-                       SearchText& search_text, std::int32_t& bottom_record, double speed)
-    : console_(console),
-      list_(list),
-      record_buffer_(record_buffer),
-      search_text_(search_text),
-      bottom_record_(bottom_record),
-      speed_(speed) {}
+TextSearch::TextSearch(Console& console, RecordFile& list, double speed)
+    : console_(console), list_(list), speed_(speed) {}
 
-void TextSearch::run(SearchMode mode) {
+SearchState TextSearch::run(SearchMode mode, SearchState state) {
   CellSnapshot saved;
   saved.capture(console_, kBoxTop, kBoxLeft, kSavedBottom, kSavedRight);
   draw_shadowed_box(console_, kBoxTop, kBoxLeft, kBoxWidth, kBoxHeight, ' ', kBrightWhite,
@@ -55,11 +49,10 @@ void TextSearch::run(SearchMode mode) {
     console_.locate(kBoxTop + 2, kBoxLeft);
     const std::string typed = console_.edit_line();
     if (typed.empty()) {
-      search_text_.reset();
       saved.restore(console_);
-      return;
+      return {std::nullopt, state.bottom_record};
     }
-    search_text_ = typed;
+    state.text = typed;
   } else {
     console_.set_color(kBrightWhite, kRed);
     console_.locate(kBoxTop + 1, 25);
@@ -67,13 +60,13 @@ void TextSearch::run(SearchMode mode) {
     console_.present();  // a scan through a long list takes a moment: show that it runs
   }
 
-  if (search_text_) search_text_ = fold_ascii_case(*search_text_);
-  const std::int32_t found = search_text_ ? find_text(*search_text_) : 0;
-  if (found != 0) {
-    bottom_record_ = found;
-    record_buffer_ = list_.read_record(found);
-  } else {
-    record_buffer_ = list_.read_record(bottom_record_);
+  if (state.text) state.text = fold_ascii_case(*state.text);
+  const std::int32_t found = state.text ? find_text(*state.text, state.bottom_record) : 0;
+  if (found != 0) state.bottom_record = found;
+  // The record the page ends on is read before the outcome is shown, so a
+  // list that can no longer be read fails here and not after the message.
+  list_.read_record(state.bottom_record);
+  if (found == 0) {
     console_.set_color(kBlack, kLightGrey);
     console_.locate(kBoxTop + 1, kBoxLeft);
     console_.put_text(kNotFound);
@@ -81,6 +74,7 @@ void TextSearch::run(SearchMode mode) {
     console_.pause_ms(speed_, kFailurePauseMs);
   }
   saved.restore(console_);
+  return state;
 }
 
 // The scan starts behind the bottom row, goes to the end of the list and
@@ -89,14 +83,14 @@ void TextSearch::run(SearchMode mode) {
 // itself: a text held only there is found again and the page stays. With
 // no text to look for, a repeated search fails as a search for a text that
 // no line holds.
-std::int32_t TextSearch::find_text(std::string_view text) const {
+std::int32_t TextSearch::find_text(std::string_view text, std::int32_t bottom_record) const {
   const RecordTextFinder finder(text);
   auto holds_text = [&finder](std::string_view records) { return finder.first_record(records); };
   const std::int32_t record_count = list_.record_count();
   RecordScan scan(list_);
-  std::int32_t found = scan.find_first_in_runs(bottom_record_ + 1, record_count, holds_text);
+  std::int32_t found = scan.find_first_in_runs(bottom_record + 1, record_count, holds_text);
   if (found == 0)
-    found = scan.find_first_in_runs(1, std::min(bottom_record_, record_count), holds_text);
+    found = scan.find_first_in_runs(1, std::min(bottom_record, record_count), holds_text);
   return found;
 }
 

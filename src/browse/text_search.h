@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/ascii_case.h"
 #include "console/console.h"
-#include "lists/list_file.h"
+#include "records/record_file.h"
+#include "text/ascii_case.h"
 
 namespace kyn {
 
@@ -21,20 +21,26 @@ using SearchText = std::optional<std::string>;
 
 enum class SearchMode { kNew, kRepeat };
 
+// What a search starts from and what it leaves: the search text and the
+// record on the bottom row (row 23). The browser keeps it between searches.
+struct SearchState {
+  SearchText text;
+  std::int32_t bottom_record = 0;
+};
+
 class TextSearch {
  public:
-  TextSearch(Console& console, ListFile& list, std::string& record_buffer, SearchText& search_text,
-             std::int32_t& bottom_record, double speed);
-  void run(SearchMode mode);
+  TextSearch(Console& console, RecordFile& list, double speed);
+  // A new search asks for its text (an empty line clears it and searches
+  // nothing); a repeated one looks for the text it is given again. The
+  // bottom record becomes the match, or stays where it was.
+  SearchState run(SearchMode mode, SearchState state);
 
  private:
-  std::int32_t find_text(std::string_view text) const;
+  std::int32_t find_text(std::string_view text, std::int32_t bottom_record) const;
 
   Console& console_;
-  ListFile& list_;
-  std::string& record_buffer_;
-  SearchText& search_text_;
-  std::int32_t& bottom_record_;
+  RecordFile& list_;
   double speed_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "text/blank_trim.h"
 #include "text/number_text.h"
 
 namespace kyn {
@@ -32,13 +33,6 @@ std::int64_t monotonic_micros(const WallTime& t) {
 void run_counting_steps(std::uint64_t steps) {
   volatile std::uint64_t counter = 0;
   while (counter < steps) counter = counter + 1;
-}
-
-std::string_view trim_blanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
 }
 
 std::uint64_t splitmix64(std::uint64_t& state) {

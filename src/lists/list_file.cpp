@@ -23,6 +23,7 @@
 
 #include "records/file_error.h"
 #include "records/replacement_file.h"
+#include "records/retry_interrupted.h"
 #include "text/utf8_text.h"
 
 namespace kyn {
@@ -62,11 +63,10 @@ class TextListFile {
 
   // The next bytes into `buffer`; an empty view at the end of the file.
   std::string_view read_chunk(std::vector<char>& buffer) {
-    for (;;) {
-      const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-      if (got >= 0) return {buffer.data(), static_cast<std::size_t>(got)};
-      if (errno != EINTR) throw_file_error(errno, "cannot read", path_);
-    }
+    const ssize_t got =
+        retry_interrupted([&] { return ::read(fd_, buffer.data(), buffer.size()); });
+    if (got < 0) throw_file_error(errno, "cannot read", path_);
+    return {buffer.data(), static_cast<std::size_t>(got)};
   }
 
  private:

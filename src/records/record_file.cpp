@@ -15,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "text/ascii_case.h"
 #include "records/file_error.h"
+#include "records/retry_interrupted.h"
+#include "text/ascii_case.h"
 
 namespace kyn {
 
@@ -33,11 +34,9 @@ std::size_t read_fully(int fd, char* buffer, std::size_t size, std::int64_t offs
                        const fs::path& path) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got = ::pread(fd, buffer + done, size - done, offset + done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw_file_error(errno, "cannot read", path);
-    }
+    const ssize_t got =
+        retry_interrupted([&] { return ::pread(fd, buffer + done, size - done, offset + done); });
+    if (got < 0) throw_file_error(errno, "cannot read", path);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
@@ -48,11 +47,9 @@ void write_fully(int fd, const char* bytes, std::size_t size, std::int64_t offse
                  const fs::path& path) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put = ::pwrite(fd, bytes + done, size - done, offset + done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw_file_error(errno, "cannot write", path);
-    }
+    const ssize_t put =
+        retry_interrupted([&] { return ::pwrite(fd, bytes + done, size - done, offset + done); });
+    if (put < 0) throw_file_error(errno, "cannot write", path);
     done += static_cast<std::size_t>(put);
   }
 }

@@ -14,6 +14,7 @@
 
 #include "records/file_error.h"
 #include "records/record_file.h"
+#include "records/retry_interrupted.h"
 
 namespace kyn {
 namespace {
@@ -84,11 +85,9 @@ void ReplacementFile::write(std::string_view bytes) {
 void ReplacementFile::flush() {
   std::size_t done = 0;
   while (done < pending_.size()) {
-    const ssize_t put = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw_file_error(errno, "cannot write", path_);
-    }
+    const ssize_t put = retry_interrupted(
+        [&] { return ::write(fd_, pending_.data() + done, pending_.size() - done); });
+    if (put < 0) throw_file_error(errno, "cannot write", path_);
     done += static_cast<std::size_t>(put);
   }
   written_ += static_cast<std::int64_t>(pending_.size());

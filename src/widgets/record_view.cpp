@@ -8,6 +8,22 @@
 #include "widgets/page_keys.h"
 
 namespace kyn {
+
+// Each record fills its row exactly and the next one wraps onto the next
+// row, so the cursor waits at the end of each row for `after_row`, and the
+// page leaves row 24 alone.
+void draw_record_page(Console& console, RecordFile& file, std::int32_t bottom_record,
+                      const AfterRecordRow& after_row) {
+  console.locate(1, 1);
+  console.set_color(kBrightWhite, kBlue);
+  for (std::int32_t record = bottom_record - (kPageRecords - 1); record <= bottom_record;
+       ++record) {
+    const std::string text = file.read_record(record);
+    console.put_text(text);
+    if (after_row) after_row(text);
+  }
+}
+
 RecordView::RecordView(Console& console, RecordFile& file)
     : console_(console), file_(file), record_count_(file.record_count()) {}
 
@@ -52,13 +68,8 @@ bool RecordView::exists(std::int32_t record) {
 // as fast as it can be drawn.
 void RecordView::redraw() {
   if (bottom_record_ - (kPageRecords - 1) < 1) return;
-  console_.locate(1, 1);
-  console_.set_color(kBrightWhite, kBlue);
-  for (std::int32_t record = bottom_record_ - (kPageRecords - 1); record <= bottom_record_;
-       ++record) {
-    console_.put_line(file_.read_record(record));
-    console_.flush_keys();
-  }
+  draw_record_page(console_, file_, bottom_record_,
+                   [this](std::string_view) { console_.flush_keys(); });
   counter_.update(console_, bottom_record_);
 }
 

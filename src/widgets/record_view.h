@@ -2,10 +2,12 @@
 // census show their results in: 23 records a page on rows 1-23 in bright
 // white on blue, `bottom_record` the one on row 23, its number at row 24,
 // column 1. The caller draws its own status rows and the key bar, in its
-// own colours.
+// own colours. The list browser, which takes its own keys, draws its pages
+// as this view does.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,17 @@ namespace kyn {
 inline constexpr std::string_view kRecordViewKeyBar =
     " [\x19\x18] [Page Up/Down] to Scroll               [Esc] to Exit                      ";
 static_assert(kRecordViewKeyBar.size() == 80, "the key bar fills row 25");
+
+// Called once a record's row is written, with the record, while the cursor
+// still waits at the end of that row: a column alone places a write on it.
+using AfterRecordRow = std::function<void(std::string_view record)>;
+
+// Rows 1-23: the 23 records up to `bottom_record`, each read from `file`
+// again and filling its row, in bright white on blue. `after_row` may write
+// over the row in other colours, as long as it leaves bright white on blue
+// in force.
+void draw_record_page(Console& console, RecordFile& file, std::int32_t bottom_record,
+                      const AfterRecordRow& after_row = {});
 
 class RecordView {
  public:

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "browse/text_search.h"
-#include "text/cp437.h"
 #include "lists/list_file.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
@@ -19,6 +17,7 @@
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/watching_terminal.h"
+#include "text/cp437.h"
 #include "widgets/title_line.h"
 
 namespace kyn::testing {
@@ -52,12 +51,14 @@ std::vector<std::string> jump_list() {
   return list_lines(70, {
                             {5, "Cederberg Carl"},
                             {23, "Stenberg Sven"},
+                            {30, "Andersson Anna"},
                             {40, "Sundberg Sara"},
                             {45, "lundgren lena"},
                             {50, "Lindqvist Lars"},
                             {55, "Äberg Åke"},
                             {60, "äström Ärla"},
                             {65, "[section]"},
+                            {68, "Östberg Örjan"},
                         });
 }
 
@@ -309,6 +310,8 @@ TEST_F(ListBrowserTest, LetterJumpBringsTheFirstMatchToTheBottomRow) {
       {"from the last page to a letter further down", {keys::kEnd}, "L", 50},
       {"ä jumps to the first line beginning with ä", {}, "ä", 60},
       {"Ä jumps to the first line beginning with Ä", {}, "Ä", 55},
+      {"Ö, the last of the national letters, jumps too", {}, "Ö", 68},
+      {"a, the first of the letters, jumps too", {}, "a", 30},
       {"[ jumps like a letter", {}, "[", 65},
   };
   for (const Case& c : cases) {
@@ -351,8 +354,8 @@ TEST_F(ListBrowserTest, NextRedrawRemovesTheFrame) {
 }
 
 TEST_F(ListBrowserTest, KeysOutsideTheLetterRangesOnlyRewriteTheCounter) {
-  // é is 130 and Ü 154: just outside the national letters 132-153.
-  for (const char* typed : {"7", " ", "@", "\\", "{", "é", "Ü"}) {
+  // â is 131 and Ü 154: just outside the national letters 132-153.
+  for (const char* typed : {"7", " ", "@", "\\", "{", "â", "Ü"}) {
     SCOPED_TRACE(typed);
     write_list(jump_list());
     std::vector<ScriptStep> keys = {keys::kDown};
@@ -445,8 +448,10 @@ TEST_F(ListBrowserTest, RepeatedEnterBringsEachMatchToTheBottomAndWraps) {
   }
 }
 
-TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFails) {
-  write_list(list_lines(80, {{40, "Nyberg Nils"}}));
+// A cleared search holds no text at all: the lines holding the characters
+// once used to stand for "none" are neither highlighted nor found.
+TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFailsWhateverTheListHolds) {
+  write_list(list_lines(80, {{30, "@#$ odd line"}, {40, "Nyberg Nils"}, {50, "@#$ again"}}));
   std::vector<ScriptStep> keys;
   search_for(keys, "nyberg");
   search_for(keys, "");
@@ -454,27 +459,13 @@ TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFails) {
   browse(keys);
 
   expect_page(40);
-  EXPECT_TRUE(highlighted(23).empty()) << "no search text, no highlight";
-  ASSERT_EQ(keys_.beeps(), 1);
+  for (int row = 1; row <= 23; ++row) EXPECT_TRUE(highlighted(row).empty()) << row;
+  ASSERT_EQ(keys_.beeps(), 1) << "the repeated search found a line";
   const ScreenBuffer& failing = terminal_.shown_at_beep().front();
   EXPECT_EQ(cells_bytes(failing, 4, 10, 64),
             " text string not found...                              ");
   for (int column = 10; column <= 64; ++column)
     EXPECT_EQ(failing.at(4, column).attribute, pc_attribute(0, 7)) << column;
-}
-
-TEST_F(ListBrowserTest, ClearedSearchHighlightsNothingAndFailsWhateverTheListHolds) {
-  write_list(list_lines(80, {{10, "@#$ odd line"}, {40, "Nyberg Nils"}, {50, "@#$ again"}}));
-  std::vector<ScriptStep> keys;
-  search_for(keys, "nyberg");
-  search_for(keys, "");
-  keys.push_back(keys::kEnter);
-  keys.push_back(keys::kHome);
-  browse(keys);
-
-  expect_page(23);
-  EXPECT_EQ(keys_.beeps(), 1) << "the repeated search found a line";
-  for (int row = 1; row <= 23; ++row) EXPECT_TRUE(highlighted(row).empty()) << row;
 }
 
 TEST_F(ListBrowserTest, NationalLowerCaseSearchFindsOnlyLowerCase) {

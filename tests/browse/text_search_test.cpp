@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "text/cp437.h"
+#include "lists/list_file.h"
 #include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/watching_terminal.h"
+#include "text/cp437.h"
 
 namespace kyn::testing {
 namespace {
@@ -52,9 +53,7 @@ class TextSearchTest : public ::testing::Test {
     list_.open();
   }
 
-  void run(SearchMode mode) {
-    TextSearch(console_, list_, record_buffer_, search_text_, bottom_record_, 1.0).run(mode);
-  }
+  void run(SearchMode mode) { state_ = TextSearch(console_, list_, 1.0).run(mode, state_); }
 
   ScopedTempDir dir_;
   FakeClock clock_;
@@ -62,9 +61,7 @@ class TextSearchTest : public ::testing::Test {
   WatchingTerminal terminal_{keys_};
   Console console_{terminal_, clock_};
   ListFile list_;
-  std::string record_buffer_;
-  SearchText search_text_;
-  std::int32_t bottom_record_ = 23;
+  SearchState state_{std::nullopt, 23};
 };
 
 TEST(FoldAsciiCase, FoldsOnlyTheLettersAToZ) {
@@ -135,13 +132,11 @@ TEST_F(TextSearchTest, ScanStartsBehindTheBottomRowAndWrapsOnce) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove("KYN-LIST.RND");
     open_list(lines_with(80, c.lines));
-    search_text_ = cp437::from_utf8(c.text);
-    bottom_record_ = c.bottom;
+    state_ = {cp437::from_utf8(c.text), c.bottom};
     const int beeps_before = keys_.beeps();
     run(SearchMode::kRepeat);
-    EXPECT_EQ(bottom_record_, c.found == 0 ? c.bottom : c.found);
+    EXPECT_EQ(state_.bottom_record, c.found == 0 ? c.bottom : c.found);
     EXPECT_EQ(keys_.beeps() - beeps_before, c.found == 0 ? 1 : 0) << "one beep when not found";
-    EXPECT_EQ(record_buffer_, list_.read_record(bottom_record_));
   }
 }
 
@@ -162,10 +157,9 @@ TEST_F(TextSearchTest, FindsMatchesAtTheEdgesOfBlocks) {
     SCOPED_TRACE(::testing::Message() << "match at " << c.place << ", bottom " << c.bottom);
     std::filesystem::remove("KYN-LIST.RND");
     open_list(lines_with(10000, {{c.place, "Nyberg"}}));
-    search_text_ = "nyberg";
-    bottom_record_ = c.bottom;
+    state_ = {"nyberg", c.bottom};
     run(SearchMode::kRepeat);
-    EXPECT_EQ(bottom_record_, c.place);
+    EXPECT_EQ(state_.bottom_record, c.place);
   }
   EXPECT_EQ(keys_.beeps(), 0);
 }
@@ -174,10 +168,9 @@ TEST_F(TextSearchTest, FindsMatchesAtTheEdgesOfBlocks) {
 TEST_F(TextSearchTest, CutOffLastRecordIsNotSearched) {
   write_file("KYN-LIST.RND", records_of(lines_with(80, {})) + "Nyberg");
   list_.open();
-  search_text_ = "nyberg";
-  bottom_record_ = 80;
+  state_ = {"nyberg", 80};
   run(SearchMode::kRepeat);
-  EXPECT_EQ(bottom_record_, 80);
+  EXPECT_EQ(state_.bottom_record, 80);
   EXPECT_EQ(keys_.beeps(), 1);
 }
 
@@ -188,9 +181,8 @@ TEST_F(TextSearchTest, NewSearchAsksInTheBoxAndFoldsTheText) {
   keys_.key(keys::kEnter);
   run(SearchMode::kNew);
 
-  EXPECT_EQ(search_text_, "lindq");
-  EXPECT_EQ(bottom_record_, 50);
-  EXPECT_EQ(record_text(record_buffer_), "Lindqvist Lars");
+  EXPECT_EQ(state_.text, "lindq");
+  EXPECT_EQ(state_.bottom_record, 50);
   EXPECT_EQ(keys_.beeps(), 0);
 
   // The screen shown while the input waited: prompts in red on grey, the
@@ -224,15 +216,14 @@ TEST_F(TextSearchTest, NewSearchAsksInTheBoxAndFoldsTheText) {
 
 TEST_F(TextSearchTest, EmptyInputClearsTheSearchTextWithoutSearching) {
   open_list(lines_with(80, {{50, "Nyberg"}}));
-  search_text_ = "nyberg";
-  bottom_record_ = 30;
+  state_ = {"nyberg", 30};
   const ScreenBuffer before = console_.screen();
   keys_.type("   ");
   keys_.key(keys::kEnter);
   run(SearchMode::kNew);
 
-  EXPECT_EQ(search_text_, std::nullopt);
-  EXPECT_EQ(bottom_record_, 30);
+  EXPECT_EQ(state_.text, std::nullopt);
+  EXPECT_EQ(state_.bottom_record, 30);
   EXPECT_EQ(keys_.beeps(), 0);
   EXPECT_EQ(clock_.slept(), std::chrono::microseconds(0));
   for (int row = 3; row <= 6; ++row)
@@ -241,10 +232,10 @@ TEST_F(TextSearchTest, EmptyInputClearsTheSearchTextWithoutSearching) {
 
 TEST_F(TextSearchTest, RepeatedSearchShowsSearchingAndKeepsItsText) {
   open_list(lines_with(80, {{50, "Nyberg"}}));
-  search_text_ = "nyberg";
+  state_.text = "nyberg";
   run(SearchMode::kRepeat);
-  EXPECT_EQ(search_text_, "nyberg");
-  EXPECT_EQ(bottom_record_, 50);
+  EXPECT_EQ(state_.text, "nyberg");
+  EXPECT_EQ(state_.bottom_record, 50);
   ASSERT_FALSE(terminal_.shown().empty());
   const ScreenBuffer& searching = terminal_.shown().front();
   EXPECT_EQ(cells_bytes(searching, 4, 25, 38), " SEARCHING... ");
@@ -252,16 +243,16 @@ TEST_F(TextSearchTest, RepeatedSearchShowsSearchingAndKeepsItsText) {
   EXPECT_EQ(cells_bytes(searching, 3, 10, 64), std::string(55, ' ')) << "no prompt";
 }
 
+// A cleared search fails whatever the lines hold, the characters once
+// used to stand for "none" and an empty line among them.
 TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
-  open_list(lines_with(80, {}));
-  search_text_.reset();  // a cleared search
-  bottom_record_ = 40;
+  open_list(lines_with(80, {{50, "@#$"}, {60, ""}}));
+  state_ = {std::nullopt, 40};  // a cleared search
   const ScreenBuffer before = console_.screen();
   run(SearchMode::kRepeat);
 
-  EXPECT_EQ(bottom_record_, 40);
-  EXPECT_EQ(search_text_, std::nullopt);
-  EXPECT_EQ(record_text(record_buffer_), "line 40");
+  EXPECT_EQ(state_.bottom_record, 40);
+  EXPECT_EQ(state_.text, std::nullopt);
   EXPECT_FALSE(list_.at_end());
   ASSERT_EQ(keys_.beeps(), 1);
   const ScreenBuffer& failing = terminal_.shown_at_beep().front();
@@ -272,20 +263,6 @@ TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
   EXPECT_LT(clock_.slept(), std::chrono::milliseconds(1200));
   for (int row = 3; row <= 6; ++row)
     EXPECT_EQ(cells_bytes(console_.screen(), row, 10, 66), cells_bytes(before, row, 10, 66)) << row;
-}
-
-TEST_F(TextSearchTest, ClearedSearchFindsNothingWhateverTheListHolds) {
-  // Lines may hold any text, the characters once used to stand for "none"
-  // among them.
-  open_list(lines_with(80, {{50, "@#$"}, {60, ""}}));
-  search_text_ = "nyberg";
-  keys_.key(keys::kEnter);  // an empty line clears the search
-  run(SearchMode::kNew);
-  bottom_record_ = 23;
-  run(SearchMode::kRepeat);
-  EXPECT_EQ(bottom_record_, 23);
-  EXPECT_EQ(search_text_, std::nullopt);
-  EXPECT_EQ(keys_.beeps(), 1);
 }
 
 }  // namespace
