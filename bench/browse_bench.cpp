@@ -16,6 +16,7 @@
 #include "browse/list_browser.h"
 #include "browse/text_search.h"
 #include "console/console.h"
+#include "console/still_clock.h"
 #include "lists/list_file.h"
 #include "make_list.h"
 
@@ -44,16 +45,9 @@ class ScriptedTerminal final : public Terminal {
   std::size_t next_ = 0;
 };
 
-// A clock that stands still and does not sleep: the search's one-second
-// pause after a failure costs nothing here.
-class StillClock final : public Clock {
- public:
-  WallTime now() override { return {}; }
-  void sleep_for(std::chrono::microseconds) override {}
-};
-
 struct Screen {
   ScriptedTerminal terminal;
+  // The search's one-second pause after a failure costs nothing on it.
   StillClock clock;
   Console console{terminal, clock};
 };

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "browse/text_search.h"
-#include "text/cp437.h"
+#include "console/still_clock.h"
 #include "lists/list_file.h"
-#include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/watching_terminal.h"
+#include "text/cp437.h"
 #include "widgets/title_line.h"
 
 namespace kyn::testing {
@@ -117,7 +117,7 @@ class ListBrowserTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal keys_{clock_};
   WatchingTerminal terminal_{keys_};
   Console console_{terminal_, clock_};

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "text/cp437.h"
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/watching_terminal.h"
+#include "text/cp437.h"
 
 namespace kyn::testing {
 namespace {
@@ -57,7 +57,7 @@ class TextSearchTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal keys_{clock_};
   WatchingTerminal terminal_{keys_};
   Console console_{terminal_, clock_};

@@ -11,19 +11,19 @@
 #include <system_error>
 #include <vector>
 
-#include "text/cp437.h"
+#include "console/still_clock.h"
+#include "departments/extraction_dialogue.h"
+#include "lists/department_table.h"
+#include "lists/extraction_scan.h"
 #include "lists/list_file.h"
 #include "records/record_file.h"
-#include "lists/department_table.h"
-#include "departments/extraction_dialogue.h"
-#include "lists/extraction_scan.h"
-#include "support/fake_clock.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/watching_terminal.h"
+#include "text/cp437.h"
 
 namespace kyn::testing {
 namespace {
@@ -83,7 +83,7 @@ class DepartmentExtractionTest : public ::testing::Test {
 
   ScopedTempDir dir_;
   DepartmentTable table_;
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal keys_{clock_};
   WatchingTerminal terminal_{keys_};
   Console console_{terminal_, clock_};
@@ -197,7 +197,7 @@ TEST_F(DepartmentExtractionTest, DialogueAnswers) {
   };
   for (const DialogueCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeClock clock;
+    StillClock clock;
     HeadlessTerminal keys{clock};
     Console console{keys, clock};
     console.set_color(15, 1);

@@ -12,8 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "console/still_clock.h"
 #include "lists/list_file.h"
-#include "support/fake_clock.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
@@ -149,7 +149,7 @@ class ExtractionScanTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal terminal_{clock_};
   Console console_{terminal_, clock_};
   std::vector<std::string> lines_;
@@ -303,7 +303,7 @@ TEST_F(ExtractionScanTest, EveryHitIsWrittenAsALineOfTheScreen) {
       }
       write_list(lines);
 
-      FakeClock reference_clock;
+      StillClock reference_clock;
       HeadlessTerminal reference_terminal{reference_clock};
       Console reference{reference_terminal, reference_clock};
       for (Console* console : {&console_, &reference}) {

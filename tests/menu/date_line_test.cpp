@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_text.h"
 
@@ -16,7 +16,6 @@ namespace kyn {
 namespace {
 
 using testing::cells_bytes;
-using testing::FakeClock;
 using testing::HeadlessTerminal;
 using testing::screen_dump;
 
@@ -114,7 +113,7 @@ class DrawDateLineTest : public ::testing::Test {
  protected:
   void draw() { draw_date_line(console_, 4, 32); }
 
-  FakeClock clock_{2026, 12, 5};
+  StillClock clock_{2026, 12, 5};
   HeadlessTerminal terminal_{clock_};
   Console console_{terminal_, clock_};
 };

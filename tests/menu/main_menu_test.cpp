@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "console/still_clock.h"
 #include "menu/main_menu_logo.h"
-#include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_text.h"
 #include "widgets/help_text.h"
@@ -24,7 +24,6 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using testing::cells_bytes;
-using testing::FakeClock;
 using testing::HeadlessTerminal;
 using testing::Idle;
 using testing::screen_dump;
@@ -44,7 +43,7 @@ constexpr std::uint8_t kClosedScreen = 0x07;
 
 const std::string kCaption = "  PRESS NUMBER BELOW:";
 
-// One menu on a fresh console; the fake clock starts on 21 December 2026 at
+// One menu on a fresh console; the still clock starts on 21 December 2026 at
 // the given time and moves by `step_per_poll` at every key poll.
 struct MenuSession {
   explicit MenuSession(microseconds step_per_poll = kMoreThanATick, double second = 0.5,
@@ -57,7 +56,7 @@ struct MenuSession {
     EXPECT_THROW(show_main_menu(console, kSpeed), ScriptEnded);
   }
 
-  FakeClock clock;
+  StillClock clock;
   HeadlessTerminal terminal;
   Console console{terminal, clock};
 };
@@ -87,7 +86,7 @@ void expect_screen(const Console& console, const ScreenBuffer& expected) {
 }
 
 std::string scratch_title_line() {
-  FakeClock clock;
+  StillClock clock;
   HeadlessTerminal terminal(clock);
   Console console(terminal, clock);
   return restore_title_line(console);
@@ -298,11 +297,11 @@ TEST(MainMenuTest, digits_1_to_3_return_their_entry_on_a_cleared_blue_screen) {
   }
 }
 
-// Passes readings to the fake clock and keeps a picture of the screen at
+// Passes readings to the still clock and keeps a picture of the screen at
 // every sleep; the closing animation sleeps once before each of its steps.
 class PicturingClock final : public Clock {
  public:
-  explicit PicturingClock(FakeClock& inner) : inner_(inner) {}
+  explicit PicturingClock(StillClock& inner) : inner_(inner) {}
   void watch(const Console& console) { console_ = &console; }
   WallTime now() override { return inner_.now(); }
   void sleep_for(microseconds duration) override {
@@ -312,12 +311,12 @@ class PicturingClock final : public Clock {
   std::vector<ScreenBuffer> pictures;
 
  private:
-  FakeClock& inner_;
+  StillClock& inner_;
   const Console* console_ = nullptr;
 };
 
 TEST(MainMenuTest, key_4_closes_in_from_the_edges_in_13_steps_and_ends_the_program) {
-  FakeClock clock(2026, 12, 21, 12, 0, 0.5);
+  StillClock clock(2026, 12, 21, 12, 0, 0.5);
   HeadlessTerminal terminal(clock, kMoreThanATick);
   PicturingClock picturing(clock);
   Console console(terminal, picturing);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 
 namespace kyn {
@@ -25,7 +25,7 @@ class TitleLineTest : public ::testing::Test {
     return draws;
   }
 
-  testing::FakeClock clock_;
+  StillClock clock_;
   testing::HeadlessTerminal terminal_{clock_};
   Console console_{terminal_, clock_};
 };
