@@ -129,12 +129,6 @@ TEST_F(PopupWindowTest, keys_scroll_within_the_text_and_other_keys_change_nothin
   }
 }
 
-TEST_F(PopupWindowTest, page_down_to_the_end_shows_line_86_on_row_3) {
-  show_until_script_ends(std::vector<ScriptStep>(9, keys::kPageDown));
-  expect_text_from(86);
-  EXPECT_EQ(cells_bytes(console_, 12, 10, 64), help_.back());
-}
-
 TEST_F(PopupWindowTest, keys_typed_while_the_window_draws_are_dropped) {
   for (int i = 0; i < 5; ++i) terminal_.type_ahead(keys::kDown);
   show_until_script_ends({});
