@@ -3,19 +3,16 @@
 // for comparison, a letter jump that finds nothing, and 1000 Page Downs
 // with their redraws. The screen goes to a terminal that shows nothing.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "browse/letter_jump.h"
 #include "browse/list_browser.h"
 #include "browse/text_search.h"
 #include "console/console.h"
+#include "console/still_clock.h"
 #include "lists/list_file.h"
 #include "make_list.h"
 
@@ -44,16 +41,9 @@ class ScriptedTerminal final : public Terminal {
   std::size_t next_ = 0;
 };
 
-// A clock that stands still and does not sleep: the search's one-second
-// pause after a failure costs nothing here.
-class StillClock final : public Clock {
- public:
-  WallTime now() override { return {}; }
-  void sleep_for(std::chrono::microseconds) override {}
-};
-
 struct Screen {
   ScriptedTerminal terminal;
+  // The search's one-second pause after a failure costs nothing on it.
   StillClock clock;
   Console console{terminal, clock};
 };
@@ -112,32 +102,15 @@ void BM_ThousandPageDowns(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandPageDowns)->Unit(benchmark::kMillisecond);
 
-// A fresh directory to work in, holding the big list, removed at the end.
-class ListDirectory {
- public:
-  ListDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kyn-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-    make_list_file(path_ / kListFileName, kListRecords);
-  }
-  ~ListDirectory() {
-    std::filesystem::current_path(path_.parent_path());
-    std::filesystem::remove_all(path_);
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace
 }  // namespace kyn::bench
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  kyn::bench::ListDirectory directory;
+  // A fresh directory to work in, holding the big list, removed at the end.
+  const kyn::bench::EnteredScratchDir directory("kyn-bench");
+  kyn::bench::make_list_file(kyn::kListFileName, kyn::bench::kListRecords);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

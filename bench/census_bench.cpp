@@ -12,14 +12,12 @@
 // the locale in force is printed.
 //
 //   kyn_census_bench [rounds]
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -31,18 +29,15 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "records/record_file.h"
 #include "department_list.h"
 #include "lists/census_count.h"
+#include "records/record_file.h"
 
 namespace kyn::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
 
-constexpr std::int32_t kListLines = 1'000'000;
-constexpr std::int32_t kDepartments = 2'000;
 constexpr int kDefaultRounds = 7;
 constexpr const char* kPipeline = "grep -o '@[^.]*\\.' E-MAIL.KYN | tr A-Z a-z | sort | uniq -c";
 
@@ -82,7 +77,7 @@ std::map<std::string, long> pipeline_counts(const fs::path& path) {
 bool agrees(const CensusTable& table, const std::map<std::string, long>& expected) {
   std::map<std::string, long> ours;
   std::map<std::string, std::int32_t> number_of_code;
-  for (std::int32_t d = 0; d < kDepartments; ++d) number_of_code[department_code(d)] = d;
+  for (std::int32_t d = 0; d < kBigListDepartments; ++d) number_of_code[department_code(d)] = d;
   for (const CensusDepartment& department : table.departments) {
     const std::string code = department.field.substr(0, department.field.find(" - "));
     ours[code] += department.count;
@@ -154,11 +149,7 @@ class CensusChild {
 int bench(int rounds) {
   EnteredScratchDir dir("kyn-census-bench");
   CensusChild child;
-  std::printf("list: %d lines, %d departments, in %s\n", kListLines, kDepartments,
-              dir.path().c_str());
-  make_department_list("E-MAIL.KYN", "KYN-LIST.RND", kListLines, kDepartments);
-  for (std::int32_t n = 24; n <= 27; ++n)
-    std::printf("  line %d: %s\n", n, department_list_line(n, kDepartments).c_str());
+  make_big_department_list_here(dir.path());
   const char* lc_all = std::getenv("LC_ALL");
   const char* lang = std::getenv("LANG");
   std::printf("pipeline: %s\n  LC_ALL=%s LANG=%s, collation %s\n", kPipeline,

@@ -1,23 +1,21 @@
 #include "department_list.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
-#include "records/record_file.h"
+#include "lists/list_file.h"
 #include "make_list.h"
+#include "records/record_file.h"
+#include "text/cp437.h"
 
 namespace kyn::bench {
 namespace {
 
 constexpr std::int32_t kHeadingLines = 23;
-
-std::uint64_t mixed(std::uint64_t n) {
-  n += 0x9E3779B97F4A7C15ULL;
-  n = (n ^ (n >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  n = (n ^ (n >> 27)) * 0x94D049BB133111EBULL;
-  return n ^ (n >> 31);
-}
 
 }  // namespace
 
@@ -69,6 +67,21 @@ void make_department_list(const std::filesystem::path& text_path,
     records.write_records(first, record_chunk);
   }
   if (!text) throw std::runtime_error("cannot write " + text_path.string());
+}
+
+void make_department_list_here(std::int32_t line_count, std::int32_t departments) {
+  make_department_list(kTextListName, kListFileName, line_count, departments);
+  ::sync();
+}
+
+void make_big_department_list_here(const std::filesystem::path& directory) {
+  std::printf("list: %d lines, %d departments, in %s\n", kBigListLines, kBigListDepartments,
+              directory.c_str());
+  make_department_list_here(kBigListLines, kBigListDepartments);
+  // The heading ends at line 23; the first people follow.
+  for (std::int32_t n = kHeadingLines + 1; n <= kHeadingLines + 4; ++n)
+    std::printf("  line %d: %s\n", n,
+                cp437::to_utf8(department_list_line(n, kBigListDepartments)).c_str());
 }
 
 }  // namespace kyn::bench

@@ -26,4 +26,18 @@ void make_department_list(const std::filesystem::path& text_path,
                           const std::filesystem::path& record_path, std::int32_t line_count,
                           std::int32_t departments);
 
+// Writes the list where the program finds it, as E-MAIL.KYN and
+// KYN-LIST.RND in the working directory, and waits until both are on the
+// disk, so that writing them back does not run beside the work then timed.
+void make_department_list_here(std::int32_t line_count, std::int32_t departments);
+
+// The list the extraction and census benchmarks run on: 500,000 people in
+// 2,000 departments.
+inline constexpr std::int32_t kBigListLines = 1'000'000;
+inline constexpr std::int32_t kBigListDepartments = 2'000;
+
+// Makes that list in the working directory, `directory`, and prints its
+// size, where it is and its first people's lines.
+void make_big_department_list_here(const std::filesystem::path& directory);
+
 }  // namespace kyn::bench

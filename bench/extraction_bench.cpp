@@ -12,13 +12,7 @@
 // and writing its output to a file, which is the work the extraction does.
 //
 //   kyn_extraction_bench [rounds]
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,10 +31,7 @@ namespace kyn::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
 
-constexpr std::int32_t kListLines = 1'000'000;
-constexpr std::int32_t kDepartments = 2'000;
 constexpr int kCodes = 20;
 constexpr int kDefaultRounds = 7;
 
@@ -52,21 +43,13 @@ std::size_t lines_in(const fs::path& path) {
 
 int bench(int rounds) {
   EnteredScratchDir dir("kyn-extraction-bench");
-  std::printf("list: %d lines, %d departments, in %s\n", kListLines, kDepartments,
-              dir.path().c_str());
-  make_department_list("E-MAIL.KYN", "KYN-LIST.RND", kListLines, kDepartments);
-  // Both lists on the disk before the rounds, so that writing them back
-  // does not run beside the timed work.
-  ::sync();
-  for (std::int32_t n = 24; n <= 27; ++n)
-    std::printf("  line %d: %s\n", n,
-                cp437::to_utf8(department_list_line(n, kDepartments)).c_str());
+  make_big_department_list_here(dir.path());
 
   // Twenty departments spread over the range of codes.
   std::vector<std::string> codes;
   std::vector<std::string> grep_command = {"grep", "-F", "-B1"};
   for (int i = 0; i < kCodes; ++i) {
-    codes.push_back(department_code(i * (kDepartments / kCodes) + 7));
+    codes.push_back(department_code(i * (kBigListDepartments / kCodes) + 7));
     grep_command.push_back("-e");
     grep_command.push_back("@" + codes.back() + ".");
   }

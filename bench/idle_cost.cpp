@@ -7,17 +7,16 @@
 //   kyn_idle_cost [path/to/kyn-list] [seconds per screen]
 #include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "bench_support.h"
 #include "e2e/pty_child.h"
 #include "make_list.h"
+#include "process_usage.h"
 
 namespace {
 
@@ -28,20 +27,6 @@ struct Usage {
   double updates_per_second = 0;
   double bytes_per_second = 0;
 };
-
-// User plus system time of a process, in seconds.
-double cpu_seconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  // Fields after the command name, which is in parentheses and may hold blanks.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string skip;
-  for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
-  long long user = 0, system = 0;
-  fields >> user >> system;
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // Reads what the program writes for `duration`. Curses sends one screen
 // update in several pieces (it flushes at every cursor jump), so output
@@ -65,11 +50,12 @@ void drain(kyn::e2e::PtyChild& program, std::chrono::milliseconds duration, long
 
 Usage measure(kyn::e2e::PtyChild& program, int seconds) {
   long long updates = 0, bytes = 0;
-  const double cpu_before = cpu_seconds(program.pid());
+  const double cpu_before = kyn::bench::cpu_seconds(program.pid());
   const auto start = Clock::now();
   drain(program, std::chrono::seconds(seconds), &updates, &bytes);
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  return {(cpu_seconds(program.pid()) - cpu_before) / elapsed, updates / elapsed, bytes / elapsed};
+  return {(kyn::bench::cpu_seconds(program.pid()) - cpu_before) / elapsed, updates / elapsed,
+          bytes / elapsed};
 }
 
 void report(const char* screen, const Usage& usage) {
@@ -85,13 +71,11 @@ int main(int argc, char** argv) {
       std::filesystem::absolute(argc > 1 ? argv[1] : KYN_LIST_BINARY);
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
 
-  char dir_template[] = "/tmp/kyn-idle-XXXXXX";
-  if (!mkdtemp(dir_template)) return 1;
-  const std::filesystem::path dir = dir_template;
-  kyn::bench::make_list_file(dir / "KYN-LIST.RND", 10'000);
+  const kyn::bench::EnteredScratchDir dir("kyn-idle");
+  kyn::bench::make_list_file(dir.path() / "KYN-LIST.RND", 10'000);
 
   {
-    kyn::e2e::PtyChild program(kyn_list, dir, kyn::e2e::SessionOptions{}, {});
+    kyn::e2e::PtyChild program(kyn_list, dir.path(), kyn::e2e::SessionOptions{}, {});
     drain(program, std::chrono::seconds(3), nullptr, nullptr);  // start-up and speed measurement
     report("main menu", measure(program, seconds));
     program.type("1");
@@ -101,6 +85,5 @@ int main(int argc, char** argv) {
     drain(program, std::chrono::milliseconds(500), nullptr, nullptr);
     program.reap(true);
   }
-  std::filesystem::remove_all(dir);
   return 0;
 }

@@ -59,20 +59,19 @@ constexpr std::array<Name, 12> kFirstNames = {{
 constexpr std::array<std::string_view, 8> kDepartments = {"hist", "chem", "phys", "econ",
                                                           "law",  "med",  "adm",  "it"};
 
-// A fixed mix of the numbers, so neighbouring lines differ.
-std::uint64_t mixed(std::uint64_t n) {
-  n += 0x9E3779B97F4A7C15ULL;
-  n = (n ^ (n >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  n = (n ^ (n >> 27)) * 0x94D049BB133111EBULL;
-  return n ^ (n >> 31);
-}
-
 template <typename Table>
 const auto& pick(const Table& table, std::uint64_t bits) {
   return table[bits % table.size()];
 }
 
 }  // namespace
+
+std::uint64_t mixed(std::uint64_t n) {
+  n += 0x9E3779B97F4A7C15ULL;
+  n = (n ^ (n >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  n = (n ^ (n >> 27)) * 0x94D049BB133111EBULL;
+  return n ^ (n >> 31);
+}
 
 std::string list_line(std::int32_t n) {
   const std::uint64_t bits = mixed(static_cast<std::uint64_t>(n));

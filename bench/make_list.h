@@ -9,6 +9,10 @@
 
 namespace kyn::bench {
 
+// A fixed mix of the bits of n, so that the lines made from neighbouring
+// numbers differ.
+std::uint64_t mixed(std::uint64_t n);
+
 // List line n (n >= 1): a name, then an address such as
 // "anna.lindstrom@hist.kyn.example", whose department code is "hist".
 // Names hold national letters of code page 437 (ä, å, ö, Ä, Å, Ö); no line

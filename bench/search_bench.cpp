@@ -13,13 +13,7 @@
 // Rounds run A B A B; the medians and their ratio are printed.
 //
 //   kyn_search_bench [rounds]
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +37,6 @@ namespace kyn::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kDefaultRounds = 11;
 constexpr std::int32_t kFirstPage = 23;
@@ -96,10 +89,7 @@ bool compare(const Comparison& c, int rounds) {
 
 bool bench_list(std::int32_t lines, std::int32_t departments, int rounds) {
   EnteredScratchDir dir("kyn-search-bench");
-  make_department_list(kTextListName, kListFileName, lines, departments);
-  // Written out before timing, so that writing back the fresh pages does
-  // not run beside the first rounds.
-  ::sync();
+  make_department_list_here(lines, departments);
   std::printf("list: %d lines, %d departments; %s %jd bytes, %s %jd bytes\n", lines, departments,
               kListFileName, static_cast<std::intmax_t>(fs::file_size(kListFileName)),
               kTextListName, static_cast<std::intmax_t>(fs::file_size(kTextListName)));

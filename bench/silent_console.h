@@ -1,10 +1,10 @@
 // A console that nobody sees, for timing a screen's work alone: it shows
-// nothing, has no keys and sounds nothing, and its clock stands still, so
-// nothing waits on it.
+// nothing, has no keys and sounds nothing, and its clock stands still (a
+// wait moves it on at once), so nothing waits on it.
 #pragma once
 
-#include "console/clock.h"
 #include "console/console.h"
+#include "console/still_clock.h"
 #include "console/terminal.h"
 
 namespace kyn {
@@ -22,12 +22,6 @@ class SilentConsole {
     void flush_input() override {}
     void beep() override {}
   };
-  class StillClock final : public Clock {
-   public:
-    WallTime now() override { return {}; }
-    void sleep_for(std::chrono::microseconds) override {}
-  };
-
   NoTerminal terminal_;
   StillClock clock_;
   Console console_;

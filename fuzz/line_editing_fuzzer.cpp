@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/console.h"
+#include "console/still_clock.h"
 #include "console/terminal.h"
 
 namespace {
@@ -30,12 +30,6 @@ class FuzzedKeys final : public kyn::Terminal {
  private:
   std::vector<std::string> keys_;
   std::size_t next_ = 0;
-};
-
-class StillClock final : public kyn::Clock {
- public:
-  kyn::WallTime now() override { return {}; }
-  void sleep_for(std::chrono::microseconds) override {}
 };
 
 // Byte 0 starts an extended key with the byte after it; any other byte is
@@ -81,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> keys =
       keys_of(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
   FuzzedKeys terminal(keys);
-  StillClock clock;
+  kyn::StillClock clock;
   kyn::Console console(terminal, clock);
   // The first two bytes place the line's start anywhere on the screen.
   console.locate(1 + data[0] % 25, 1 + data[1] % 80);

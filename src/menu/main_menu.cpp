@@ -87,8 +87,7 @@ class MainMenu {
           console_.clear_screen();
         return entry->choice;
       }
-      if (key == keys::kF1)
-        PopupWindow::show(console_, SaveMode::kRestoreCells, kEntryBackground);
+      if (key == keys::kF1) PopupWindow::show(console_, SaveMode::kRestoreCells, kEntryBackground);
       // No key is refused: any other key only brings the entries back.
       draw_entries();
     }
@@ -179,7 +178,7 @@ class MainMenu {
     console_.locate(kClockRow, kTimeColumn);
     console_.put_text(console_.time_of_day());
     clock_second_ = static_cast<float>(std::floor(console_.clock_seconds()));
-    draw_date_line(console_, calendar_tables_, date_results_, kClockRow, kDateColumn);
+    draw_date_line(console_, kClockRow, kDateColumn);
   }
 
   // The blank area closes in from the top and bottom a row at a time and
@@ -204,8 +203,6 @@ class MainMenu {
 
   Console& console_;
   double speed_;
-  CalendarTables calendar_tables_;
-  DateResults date_results_;
   int caption_column_ = kCaptionStartColumn;
   float caption_time_ = 0;
   float clock_second_ = 0;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "console/still_clock.h"
 #include "lists/list_file.h"
-#include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_text.h"
@@ -118,7 +118,7 @@ class ListBrowserTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal keys_{clock_};
   WatchingTerminal terminal_{keys_};
   Console console_{terminal_, clock_};

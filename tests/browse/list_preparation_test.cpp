@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
@@ -36,7 +36,7 @@ std::string text_list_of(const std::vector<std::string>& lines) {
 // One start of the program as far as the list file: its own console on a
 // scripted terminal, and the list file it leaves open.
 struct ListStart {
-  FakeClock clock;
+  StillClock clock;
   HeadlessTerminal terminal{clock};
   Console console{terminal, clock};
   ListFile list;

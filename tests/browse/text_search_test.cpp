@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "lists/list_file.h"
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_text.h"
@@ -56,7 +56,7 @@ class TextSearchTest : public ::testing::Test {
   void run(SearchMode mode) { state_ = TextSearch(console_, list_, 1.0).run(mode, state_); }
 
   ScopedTempDir dir_;
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal keys_{clock_};
   WatchingTerminal terminal_{keys_};
   Console console_{terminal_, clock_};

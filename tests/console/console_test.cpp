@@ -5,14 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_text.h"
 
 namespace kyn {
 namespace {
 
-using testing::FakeClock;
 using testing::HeadlessTerminal;
 using testing::Idle;
 using testing::row_bytes;
@@ -28,7 +27,7 @@ class ConsoleTest : public ::testing::Test {
     }
   }
 
-  FakeClock clock{2026, 12, 21, 12, 0, 0};
+  StillClock clock{2026, 12, 21, 12, 0, 0};
   HeadlessTerminal terminal{clock};
   Console console{terminal, clock};
 };

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "console/colors.h"
-#include "records/record_file.h"
 #include "console/screen_buffer.h"
+#include "console/still_clock.h"
 #include "console/terminal.h"
 #include "departments/census_screen_progress.h"
-#include "support/fake_clock.h"
+#include "records/record_file.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
@@ -207,7 +207,7 @@ class CensusRun {
     return false;
   }
 
-  FakeClock clock;
+  StillClock clock;
   HeadlessTerminal keys{clock};
   WatchingTerminal terminal{keys};
   Console console{terminal, clock};

@@ -16,7 +16,7 @@
 #include "lists/extraction_files.h"
 #include "lists/list_file.h"
 #include "records/record_file.h"
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
@@ -82,7 +82,7 @@ class DepartmentExtractionTest : public ::testing::Test {
 
   ScopedTempDir dir_;
   const DepartmentTable& table_ = built_in_departments();
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal keys_{clock_};
   WatchingTerminal terminal_{keys_};
   Console console_{terminal_, clock_};
@@ -186,7 +186,7 @@ TEST_F(DepartmentExtractionTest, DialogueAnswers) {
   };
   for (const DialogueCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeClock clock;
+    StillClock clock;
     HeadlessTerminal keys{clock};
     Console console{keys, clock};
     console.set_color(15, 1);

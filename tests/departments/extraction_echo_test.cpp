@@ -8,7 +8,7 @@
 
 #include "lists/extraction.h"
 #include "lists/list_file.h"
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_pattern.h"
@@ -21,7 +21,7 @@ namespace {
 class ExtractionEchoTest : public ::testing::Test {
  protected:
   ScopedTempDir dir_;
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal terminal_{clock_};
   Console console_{terminal_, clock_};
 };
@@ -42,7 +42,7 @@ TEST_F(ExtractionEchoTest, EveryHitIsWrittenAsALineOfTheScreen) {
       }
       write_file(kListFileName, records_of(lines));
 
-      FakeClock reference_clock;
+      StillClock reference_clock;
       HeadlessTerminal reference_terminal{reference_clock};
       Console reference{reference_terminal, reference_clock};
       for (Console* console : {&console_, &reference}) {

@@ -12,7 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "support/fake_clock.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"

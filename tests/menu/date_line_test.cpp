@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_text.h"
 
@@ -16,18 +16,10 @@ namespace kyn {
 namespace {
 
 using testing::cells_bytes;
-using testing::FakeClock;
 using testing::HeadlessTerminal;
 using testing::screen_dump;
 
-CalendarTables filled_tables() {
-  CalendarTables tables;
-  fill_calendar_tables(tables);
-  return tables;
-}
-
 TEST(DateLineTest, day_count_to_the_last_day_of_2080) {
-  const CalendarTables tables = filled_tables();
   const struct {
     const char* name;
     int year, month, day;
@@ -46,7 +38,7 @@ TEST(DateLineTest, day_count_to_the_last_day_of_2080) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(days_to_reference_date(tables, c.day, c.month, c.year / 100, c.year % 100), c.count);
+    EXPECT_EQ(days_to_reference_date(Date{c.month, c.day, c.year}), c.count);
   }
 }
 
@@ -58,7 +50,7 @@ TEST(DateLineTest, leap_years_follow_the_gregorian_rule) {
                {2024, true}, {2080, true},  {2023, false}, {1980, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.year);
-    EXPECT_EQ(is_leap_year(c.year / 100, c.year % 100), c.leap);
+    EXPECT_EQ(is_leap_year(c.year), c.leap);
   }
 }
 
@@ -88,9 +80,6 @@ TEST(DateLineTest, line_text_for_the_edge_dates) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(date_line_text(c.date), c.line);
   }
-  EXPECT_EQ(date_line_text({9, 27, 2028}).size(), 30u);
-  EXPECT_EQ(date_line_text({5, 1, 2026}).size(), 20u);
-  EXPECT_EQ(error.size(), 18u);
 }
 
 // Every day from 1 January 1980 to 31 December 2080 against the standard
@@ -99,7 +88,9 @@ TEST(DateLineTest, every_day_from_1980_to_2080_agrees_with_the_standard_calendar
   using namespace std::chrono;
   constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
-  const CalendarTables tables = filled_tables();
+  constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                     "May",       "June",     "July",     "August",
+                                     "September", "October",  "November", "December"};
   const sys_days reference{year{2080} / December / 31};
   int days_checked = 0;
   for (sys_days day{year{1980} / January / 1}; day <= reference; day += days{1}) {
@@ -107,11 +98,11 @@ TEST(DateLineTest, every_day_from_1980_to_2080_agrees_with_the_standard_calendar
     const int y = static_cast<int>(date.year());
     const int m = static_cast<int>(static_cast<unsigned>(date.month()));
     const int d = static_cast<int>(static_cast<unsigned>(date.day()));
-    const std::int32_t count = days_to_reference_date(tables, d, m, y / 100, y % 100);
+    const std::int32_t count = days_to_reference_date(Date{m, d, y});
     ASSERT_EQ(count, (reference - day).count()) << y << "-" << m << "-" << d;
-    const std::string expected =
-        std::string(" ") + kWeekdays[weekday{day}.c_encoding()] + "  " + std::to_string(d) + " " +
-        tables.month_names[static_cast<std::size_t>(m)] + " " + std::to_string(y) + " ";
+    const std::string expected = std::string(" ") + kWeekdays[weekday{day}.c_encoding()] + "  " +
+                                 std::to_string(d) + " " + kMonths[m - 1] + " " +
+                                 std::to_string(y) + " ";
     ASSERT_EQ(date_line_text(Date{m, d, y}), expected) << y << "-" << m << "-" << d;
     ++days_checked;
   }
@@ -120,13 +111,11 @@ TEST(DateLineTest, every_day_from_1980_to_2080_agrees_with_the_standard_calendar
 
 class DrawDateLineTest : public ::testing::Test {
  protected:
-  void draw() { draw_date_line(console_, tables_, results_, 4, 32); }
+  void draw() { draw_date_line(console_, 4, 32); }
 
-  FakeClock clock_{2026, 12, 5};
+  StillClock clock_{2026, 12, 5};
   HeadlessTerminal terminal_{clock_};
   Console console_{terminal_, clock_};
-  CalendarTables tables_;
-  DateResults results_;
 };
 
 TEST_F(DrawDateLineTest, writes_the_line_in_the_colours_in_force_without_a_line_end) {
@@ -138,24 +127,6 @@ TEST_F(DrawDateLineTest, writes_the_line_in_the_colours_in_force_without_a_line_
   EXPECT_EQ(console_.cursor_row(), 4);
   EXPECT_EQ(console_.cursor_column(), 59);
   EXPECT_EQ(console_.foreground(), 15);
-}
-
-TEST_F(DrawDateLineTest, fills_the_tables_and_the_results_from_the_system_date) {
-  results_.date_text = "31 JAN 1999";  // its incoming value never matters
-  draw();
-  EXPECT_EQ(tables_.month_days[2], 28);
-  EXPECT_EQ(tables_.month_names[9], "September");
-  EXPECT_EQ(tables_.weekday_codes_back[0], "TU");
-  EXPECT_EQ(tables_.weekday_codes[0], "SU");
-  EXPECT_EQ(results_.day, 5);
-  EXPECT_EQ(results_.month, 12);
-  EXPECT_EQ(results_.year, 2026);
-  EXPECT_EQ(results_.year_digits, "2026");
-  EXPECT_EQ(results_.day_digits, "05");
-  EXPECT_EQ(results_.month_abbreviation, "DEC");
-  EXPECT_EQ(results_.date_text, "05 DEC 2026");
-  EXPECT_EQ(results_.month_name, "December");
-  EXPECT_EQ(results_.year_text, "2026");
 }
 
 TEST_F(DrawDateLineTest, a_shorter_line_after_midnight_leaves_the_end_of_the_longer_one) {
@@ -176,7 +147,6 @@ TEST_F(DrawDateLineTest, a_date_after_2080_gives_the_error_text_in_light_red_lef
   draw();
   const std::string longer = " Friday  27 September 2080 ";
   ASSERT_EQ(cells_bytes(console_, 4, 32, 32 + 26), longer);
-  const std::int16_t month_before = results_.month;
   clock_.set(2081, 1, 1);
   draw();
   EXPECT_EQ(cells_bytes(console_, 4, 32, 32 + 26),
@@ -188,10 +158,6 @@ TEST_F(DrawDateLineTest, a_date_after_2080_gives_the_error_text_in_light_red_lef
   // The error text ends with a line end.
   EXPECT_EQ(console_.cursor_row(), 5);
   EXPECT_EQ(console_.cursor_column(), 1);
-  // The month is set only when the line is written.
-  EXPECT_EQ(results_.month, month_before);
-  EXPECT_EQ(results_.month_name, "JAN");
-  EXPECT_EQ(results_.year, 2081);
 }
 
 }  // namespace

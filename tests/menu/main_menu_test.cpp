@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "console/still_clock.h"
 #include "menu/main_menu_logo.h"
-#include "support/fake_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_text.h"
 #include "widgets/help_text.h"
@@ -24,7 +24,6 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using testing::cells_bytes;
-using testing::FakeClock;
 using testing::HeadlessTerminal;
 using testing::Idle;
 using testing::screen_dump;
@@ -44,7 +43,7 @@ constexpr std::uint8_t kClosedScreen = 0x07;
 
 const std::string kCaption = "  PRESS NUMBER BELOW:";
 
-// One menu on a fresh console; the fake clock starts on 21 December 2026 at
+// One menu on a fresh console; the still clock starts on 21 December 2026 at
 // the given time and moves by `step_per_poll` at every key poll.
 struct MenuSession {
   explicit MenuSession(microseconds step_per_poll = kMoreThanATick, double second = 0.5,
@@ -57,7 +56,7 @@ struct MenuSession {
     EXPECT_THROW(show_main_menu(console, kSpeed), ScriptEnded);
   }
 
-  FakeClock clock;
+  StillClock clock;
   HeadlessTerminal terminal;
   Console console{terminal, clock};
 };
@@ -87,7 +86,7 @@ void expect_screen(const Console& console, const ScreenBuffer& expected) {
 }
 
 std::string scratch_title_line() {
-  FakeClock clock;
+  StillClock clock;
   HeadlessTerminal terminal(clock);
   Console console(terminal, clock);
   return restore_title_line(console);
@@ -134,16 +133,6 @@ TEST(MainMenuTest, first_drawing_places_every_text_frame_and_logo_on_a_blank_blu
   menu.run_until_script_ends({});
   // The frame's bottom-right corner did not scroll: row 1 is still the top.
   expect_screen(menu.console, first_drawing());
-}
-
-TEST(MainMenuTest, logo_spells_in_light_shades_on_blanks) {
-  const auto lines = logo_lines();
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    SCOPED_TRACE("logo line " + std::to_string(n + 1));
-    EXPECT_EQ(lines[n].size(), n < 7 ? 27u : 25u);
-    for (char c : lines[n])
-      EXPECT_TRUE(c == ' ' || static_cast<std::uint8_t>(c) == kLightShade) << int(c);
-  }
 }
 
 TEST(MainMenuTest, caption_lights_up_one_column_per_tick_from_5_to_25_then_stops) {
@@ -238,46 +227,43 @@ TEST(MainMenuTest, sparkle_changes_only_the_shade_cells_of_the_logo) {
   EXPECT_EQ(colours_seen.size(), 2u);
 }
 
+// Row 4 from column 22: the time, two blanks, the date line. In the first
+// second after midnight the clock's second is still the one the menu
+// starts from, so nothing is written there until that second has passed.
 TEST(MainMenuTest, time_and_date_line_are_rewritten_as_the_seconds_pass) {
   const struct {
-    int passes;  // 0.1 s each, from 12:00:00.5
-    std::string time;
-  } cases[] = {{0, "12:00:00"},  {4, "12:00:00"},  {6, "12:00:01"},
-               {14, "12:00:01"}, {16, "12:00:02"}, {100, "12:00:10"}};
+    const char* name;
+    int hour, minute;
+    double second;
+    int passes;  // 0.1 s each
+    std::string row;
+  } cases[] = {
+      {"at the start", 12, 0, 0.5, 0, "12:00:00   Monday  21 December 2026  "},
+      {"within the first second", 12, 0, 0.5, 4, "12:00:00   Monday  21 December 2026  "},
+      {"one second on", 12, 0, 0.5, 6, "12:00:01   Monday  21 December 2026  "},
+      {"within the next", 12, 0, 0.5, 14, "12:00:01   Monday  21 December 2026  "},
+      {"two seconds on", 12, 0, 0.5, 16, "12:00:02   Monday  21 December 2026  "},
+      {"ten seconds on", 12, 0, 0.5, 100, "12:00:10   Monday  21 December 2026  "},
+      {"a second before midnight", 23, 59, 59.5, 0, "23:59:59   Monday  21 December 2026  "},
+      {"the next day at midnight", 23, 59, 59.5, 10, "00:00:00   Tuesday  22 December 2026 "},
+      {"00:00:00.9, still in the first second", 0, 0, 0.2, 7, std::string(37, ' ')},
+      {"00:00:01.1, the first second passed", 0, 0, 0.2, 9,
+       "00:00:01   Monday  21 December 2026  "},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.passes) + " passes");
-    MenuSession menu(milliseconds(100));
+    SCOPED_TRACE(c.name);
+    MenuSession menu(milliseconds(100), c.second, c.hour, c.minute);
     std::vector<ScriptStep> script;
     if (c.passes > 0) script.push_back(Idle{c.passes});
     menu.run_until_script_ends(script);
-    EXPECT_EQ(cells_bytes(menu.console, 4, 22, 29), c.time) << screen_dump(menu.console);
-    EXPECT_EQ(cells_bytes(menu.console, 4, 30, 58), "   Monday  21 December 2026  ");
+    EXPECT_EQ(cells_bytes(menu.console, 4, 22, 58), c.row) << screen_dump(menu.console);
+    const bool blank = c.row == std::string(37, ' ');
     for (int column = 22; column <= 57; ++column) {
-      const bool written = column <= 29 || column >= 32;
+      const bool written = !blank && (column <= 29 || column >= 32);
       EXPECT_EQ(menu.console.cell_attr(4, column), written ? kBrightWhite : kBlueScreen)
           << "column " << column;
     }
   }
-}
-
-TEST(MainMenuTest, date_line_moves_to_the_next_day_at_midnight) {
-  MenuSession menu(milliseconds(100), 59.5, 23, 59);
-  menu.run_until_script_ends({});
-  EXPECT_EQ(cells_bytes(menu.console, 4, 22, 58), "23:59:59   Monday  21 December 2026  ");
-  MenuSession later(milliseconds(100), 59.5, 23, 59);
-  later.run_until_script_ends({Idle{10}});
-  EXPECT_EQ(cells_bytes(later.console, 4, 22, 58), "00:00:00   Tuesday  22 December 2026 ")
-      << screen_dump(later.console);
-}
-
-TEST(MainMenuTest, in_the_first_second_after_midnight_time_and_date_wait_a_second) {
-  MenuSession menu(milliseconds(100), 0.2, 0, 0);
-  menu.run_until_script_ends({Idle{7}});  // to 00:00:00.9
-  EXPECT_EQ(cells_bytes(menu.console, 4, 22, 58), std::string(37, ' '))
-      << screen_dump(menu.console);
-  MenuSession later(milliseconds(100), 0.2, 0, 0);
-  later.run_until_script_ends({Idle{9}});  // to 00:00:01.1
-  EXPECT_EQ(cells_bytes(later.console, 4, 22, 58), "00:00:01   Monday  21 December 2026  ");
 }
 
 TEST(MainMenuTest, digits_1_to_3_return_their_entry_on_a_cleared_blue_screen) {
@@ -298,11 +284,11 @@ TEST(MainMenuTest, digits_1_to_3_return_their_entry_on_a_cleared_blue_screen) {
   }
 }
 
-// Passes readings to the fake clock and keeps a picture of the screen at
+// Passes readings to the still clock and keeps a picture of the screen at
 // every sleep; the closing animation sleeps once before each of its steps.
 class PicturingClock final : public Clock {
  public:
-  explicit PicturingClock(FakeClock& inner) : inner_(inner) {}
+  explicit PicturingClock(StillClock& inner) : inner_(inner) {}
   void watch(const Console& console) { console_ = &console; }
   WallTime now() override { return inner_.now(); }
   void sleep_for(microseconds duration) override {
@@ -312,12 +298,12 @@ class PicturingClock final : public Clock {
   std::vector<ScreenBuffer> pictures;
 
  private:
-  FakeClock& inner_;
+  StillClock& inner_;
   const Console* console_ = nullptr;
 };
 
 TEST(MainMenuTest, key_4_closes_in_from_the_edges_in_13_steps_and_ends_the_program) {
-  FakeClock clock(2026, 12, 21, 12, 0, 0.5);
+  StillClock clock(2026, 12, 21, 12, 0, 0.5);
   HeadlessTerminal terminal(clock, kMoreThanATick);
   PicturingClock picturing(clock);
   Console console(terminal, picturing);

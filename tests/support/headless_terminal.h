@@ -1,7 +1,7 @@
 // A terminal for tests: keys come from a script, one per poll; a script step
 // may also be a number of empty polls (time passing with no key). When the
 // script runs out the next poll throws ScriptEnded, which ends any screen
-// loop under test, so no test can hang. Each poll moves the fake clock by a
+// loop under test, so no test can hang. Each poll moves the still clock by a
 // set step, and keys "typed ahead" wait in a buffer that flush_input empties.
 #pragma once
 
@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "console/still_clock.h"
 #include "console/terminal.h"
-#include "support/fake_clock.h"
 
 namespace kyn::testing {
 
@@ -29,7 +29,7 @@ using ScriptStep = std::variant<std::string, Idle>;
 
 class HeadlessTerminal final : public Terminal {
  public:
-  explicit HeadlessTerminal(FakeClock& clock,
+  explicit HeadlessTerminal(StillClock& clock,
                             std::chrono::microseconds step_per_poll = std::chrono::milliseconds(1))
       : clock_(clock), step_per_poll_(step_per_poll) {}
 
@@ -57,7 +57,7 @@ class HeadlessTerminal final : public Terminal {
   const Cursor& last_cursor() const { return last_cursor_; }
 
  private:
-  FakeClock& clock_;
+  StillClock& clock_;
   std::chrono::microseconds step_per_poll_;
   std::deque<ScriptStep> steps_;
   std::deque<std::string> waiting_;

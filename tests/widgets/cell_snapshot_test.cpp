@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_pattern.h"
 #include "support/screen_text.h"
@@ -16,7 +16,6 @@
 namespace kyn {
 namespace {
 
-using testing::FakeClock;
 using testing::fill_with_pattern;
 using testing::HeadlessTerminal;
 using testing::screen_dump;
@@ -39,7 +38,7 @@ void overwrite(Console& console, int top, int left, int bottom, int right) {
 
 class CellSnapshotTest : public ::testing::Test {
  protected:
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal terminal_{clock_};
   Console console_{terminal_, clock_};
 };

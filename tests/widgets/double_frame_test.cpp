@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_text.h"
 
@@ -14,7 +14,7 @@ namespace kyn::testing {
 namespace {
 
 TEST(DoubleFrameTest, frame_and_divider_put_their_corners_and_joins_where_asked) {
-  FakeClock clock;
+  StillClock clock;
   HeadlessTerminal terminal(clock);
   Console console(terminal, clock);
   draw_double_frame(console, 3, 5, 10, 4);

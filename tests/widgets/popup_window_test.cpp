@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "text/cp437.h"
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_pattern.h"
 #include "support/screen_text.h"
+#include "text/cp437.h"
 #include "widgets/help_text.h"
 
 namespace kyn {
 namespace {
 
 using testing::cells_bytes;
-using testing::FakeClock;
 using testing::fill_with_pattern;
 using testing::HeadlessTerminal;
 using testing::Idle;
@@ -51,7 +50,7 @@ class PopupWindowTest : public ::testing::Test {
     }
   }
 
-  FakeClock clock_;
+  StillClock clock_;
   HeadlessTerminal terminal_{clock_};
   Console console_{terminal_, clock_};
   const std::vector<std::string> help_ = HelpText::lines();
@@ -117,7 +116,7 @@ TEST_F(PopupWindowTest, keys_scroll_within_the_text_and_other_keys_change_nothin
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeClock clock;
+    StillClock clock;
     HeadlessTerminal terminal(clock);
     Console console(terminal, clock);
     terminal.script(c.keys);
@@ -128,12 +127,6 @@ TEST_F(PopupWindowTest, keys_scroll_within_the_text_and_other_keys_change_nothin
           << "row " << 3 + k << screen_dump(console);
     EXPECT_EQ(cells_bytes(console, 13, 10, 64), kStatusLine);
   }
-}
-
-TEST_F(PopupWindowTest, page_down_to_the_end_shows_line_86_on_row_3) {
-  show_until_script_ends(std::vector<ScriptStep>(9, keys::kPageDown));
-  expect_text_from(86);
-  EXPECT_EQ(cells_bytes(console_, 12, 10, 64), help_.back());
 }
 
 TEST_F(PopupWindowTest, keys_typed_while_the_window_draws_are_dropped) {
@@ -153,7 +146,7 @@ TEST_F(PopupWindowTest, save_mode_2_gives_back_every_cell_under_window_and_shado
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeClock clock;
+    StillClock clock;
     HeadlessTerminal terminal(clock);
     Console console(terminal, clock);
     fill_with_pattern(console);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 #include "support/screen_pattern.h"
 #include "support/screen_text.h"
@@ -16,7 +16,6 @@
 namespace kyn {
 namespace {
 
-using testing::FakeClock;
 using testing::fill_with_pattern;
 using testing::HeadlessTerminal;
 using testing::PatternCharacters;
@@ -61,7 +60,7 @@ TEST(ShadowedBoxTest, draws_fill_and_shadow_and_leaves_every_other_cell) {
   };
   for (const BoxCase& box : cases) {
     SCOPED_TRACE(box.name);
-    FakeClock clock;
+    StillClock clock;
     HeadlessTerminal terminal(clock);
     Console console(terminal, clock);
     // Letters only, so no cell already holds what the box fills with.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 #include "support/headless_terminal.h"
 
 namespace kyn {
@@ -25,7 +25,7 @@ class TitleLineTest : public ::testing::Test {
     return draws;
   }
 
-  testing::FakeClock clock_;
+  StillClock clock_;
   testing::HeadlessTerminal terminal_{clock_};
   Console console_{terminal_, clock_};
 };
@@ -36,15 +36,6 @@ TEST_F(TitleLineTest, restores_the_37_character_title) {
   EXPECT_EQ(title, kTitle);
 }
 
-TEST_F(TitleLineTest, restoring_twice_gives_the_same_title_and_the_same_draws_after_it) {
-  const std::string first_title = restore_title_line(console_);
-  const std::vector<double> first_draws = next_draws(16);
-  const std::string second_title = restore_title_line(console_);
-  const std::vector<double> second_draws = next_draws(16);
-  EXPECT_EQ(second_title, first_title);
-  EXPECT_EQ(second_draws, first_draws);
-}
-
 TEST_F(TitleLineTest, restores_the_same_way_whatever_the_generator_did_before) {
   const std::string reference_title = restore_title_line(console_);
   const std::vector<double> reference_draws = next_draws(16);
@@ -53,6 +44,7 @@ TEST_F(TitleLineTest, restores_the_same_way_whatever_the_generator_did_before) {
     const char* name;
     std::function<void(Console&)> before;
   } cases[] = {
+      {"at once, after the draws that followed the first", [](Console&) {}},
       {"after many draws",
        [](Console& console) {
          for (int i = 0; i < 1000; ++i) console.random_next();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/still_clock.h"
 #include "program_loop.h"
-#include "still_clock.h"
 
 namespace kyn::screens {
 namespace {

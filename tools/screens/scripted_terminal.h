@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "console/still_clock.h"
 #include "console/terminal.h"
-#include "still_clock.h"
 
 namespace kyn::screens {
 

@@ -1,16 +1,16 @@
-#include "support/fake_clock.h"
+#include "console/still_clock.h"
 
 #include <cmath>
 
-namespace kyn::testing {
+namespace kyn {
 
 using std::chrono::microseconds;
 
-FakeClock::FakeClock(int year, int month, int day, int hour, int minute, double second) {
+StillClock::StillClock(int year, int month, int day, int hour, int minute, double second) {
   set(year, month, day, hour, minute, second);
 }
 
-void FakeClock::set(int year, int month, int day, int hour, int minute, double second) {
+void StillClock::set(int year, int month, int day, int hour, int minute, double second) {
   time_.year = year;
   time_.month = month;
   time_.day = day;
@@ -18,7 +18,7 @@ void FakeClock::set(int year, int month, int day, int hour, int minute, double s
                          microseconds(std::llround(second * 1e6));
 }
 
-void FakeClock::advance(microseconds duration) {
+void StillClock::advance(microseconds duration) {
   constexpr microseconds kDay = std::chrono::hours(24);
   time_.since_midnight += duration;
   while (time_.since_midnight >= kDay) {
@@ -33,10 +33,10 @@ void FakeClock::advance(microseconds duration) {
   }
 }
 
-WallTime FakeClock::now() {
+WallTime StillClock::now() {
   const WallTime reading = time_;
   advance(step_per_reading_);
   return reading;
 }
 
-}  // namespace kyn::testing
+}  // namespace kyn
