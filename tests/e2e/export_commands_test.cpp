@@ -1,0 +1,186 @@
+// The commands for mail programs, address books and spreadsheets: the
+// extraction's formats, the query, the census as CSV, what they answer
+// when nothing is found or the words are wrong, and a list changed since
+// it was converted. The formats' own readers check the shapes in
+// tests/formats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/piped_run.h"
+#include "e2e/program_fixtures.h"
+#include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "support/list_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace kyn::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
+  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
+}
+
+// The sample list, converted, in a fresh directory.
+class EndToEndExport : public ::testing::Test {
+ protected:
+  EndToEndExport() {
+    const std::string sample = kyn::testing::read_file(sample_list_path());
+    dir_.write("E-MAIL.KYN", sample);
+    dir_.write("KYN-LIST.RND", list_file_of(sample));
+    // The list file was made after the text list.
+    ages_list_file(-10);
+  }
+
+  // Sets the text list's time `seconds` after the list file's.
+  void ages_list_file(int seconds) {
+    const fs::file_time_type list_time = fs::last_write_time(dir_ / "KYN-LIST.RND");
+    fs::last_write_time(dir_ / "E-MAIL.KYN", list_time + std::chrono::seconds(seconds));
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(EndToEndExport, nothing_found_prints_nothing_writes_the_empty_files_and_exits_3) {
+  for (const std::string format : {"cc", "lines", "csv", "vcard", "ldif", "mutt"}) {
+    SCOPED_TRACE(format);
+    dir_.write("KYN-DEPT.CC", "earlier");
+    const PipedRun result = run(dir_.path(), {"--extract", "--format", format, "zzz"});
+    EXPECT_EQ(result.status, (ExitStatus{3, 0}));
+    EXPECT_EQ(result.stdout_bytes, "");
+    EXPECT_EQ(result.stderr_bytes,
+              "kyn-list: \"zzz\" is no known department code; searched anyway\n"
+              "kyn-list: nothing found\n");
+    for (const char* name : {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"})
+      EXPECT_EQ(dir_.read(name), "") << name;
+  }
+  const PipedRun printed = run(dir_.path(), {"--extract", "--print", "zzz"});
+  EXPECT_EQ(printed.status, (ExitStatus{3, 0}));
+  EXPECT_EQ(printed.stdout_bytes, "");
+  const PipedRun counted = run(dir_.path(), {"--extract", "zzz"});
+  EXPECT_EQ(counted.status, (ExitStatus{0, 0})) << "without a format the count is the answer";
+  EXPECT_EQ(counted.stdout_bytes, "0 hits\n");
+}
+
+TEST_F(EndToEndExport, print_is_the_short_name_of_the_cc_format) {
+  const PipedRun printed = run(dir_.path(), {"--extract", "--print", "qrt", "bx"});
+  const PipedRun formatted = run(dir_.path(), {"--extract", "--format", "cc", "qrt", "bx"});
+  EXPECT_EQ(printed.status, (ExitStatus{0, 0}));
+  EXPECT_EQ(formatted.stdout_bytes, printed.stdout_bytes);
+  EXPECT_NE(printed.stdout_bytes.find("@qrt.kyn.example, "), std::string::npos);
+  const PipedRun report = run(dir_.path(), {"--census", "--print"});
+  const PipedRun text = run(dir_.path(), {"--census", "--format", "text"});
+  EXPECT_EQ(text.stdout_bytes, report.stdout_bytes);
+}
+
+TEST_F(EndToEndExport, the_census_as_csv_has_a_row_per_department_and_no_totals) {
+  const PipedRun csv = run(dir_.path(), {"--census", "--format", "csv"});
+  EXPECT_EQ(csv.status, (ExitStatus{0, 0}));
+  ASSERT_TRUE(csv.stdout_bytes.starts_with("code,name,count\r\n")) << csv.stdout_bytes;
+  EXPECT_NE(csv.stdout_bytes.find("\r\nqrt,Hjortronlära,"), std::string::npos);
+  EXPECT_EQ(csv.stdout_bytes.find("TOTAL"), std::string::npos);
+  const PipedRun totals = run(dir_.path(), {"--census"});
+  const int departments = std::stoi(totals.stdout_bytes);
+  EXPECT_EQ(std::count(csv.stdout_bytes.begin(), csv.stdout_bytes.end(), '\n'), departments + 1);
+}
+
+TEST_F(EndToEndExport, the_query_answers_in_the_mail_programs_protocol) {
+  const struct {
+    const char* name;
+    std::vector<std::string> texts;
+    int status;
+    std::string first_line;
+    std::vector<std::string> entries;  // address TAB name TAB department
+  } cases[] = {
+      {"every text must be held, case aside",
+       {"SKÖLD", "hjort"},
+       0,
+       "1 entry holds SKÖLD hjort",
+       {"sven.skoldkvist@qrt.kyn.example\tSköldkvist Sven\tHjortronlära"}},
+      {"an address part",
+       {"skoldkvist@"},
+       0,
+       "1 entry holds skoldkvist@",
+       {"sven.skoldkvist@qrt.kyn.example\tSköldkvist Sven\tHjortronlära"}},
+      {"nothing", {"zzzz"}, 1, "No entry holds zzzz", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = {"--query"};
+    arguments.insert(arguments.end(), c.texts.begin(), c.texts.end());
+    const PipedRun result = run(dir_.path(), arguments);
+    EXPECT_EQ(result.status, (ExitStatus{c.status, 0}));
+    std::string expected = c.first_line + "\n";
+    for (const std::string& entry : c.entries) expected += entry + "\n";
+    EXPECT_EQ(result.stdout_bytes, expected);
+    EXPECT_EQ(result.stderr_bytes, "");
+  }
+}
+
+TEST_F(EndToEndExport, wrong_formats_and_a_query_without_text_are_usage_errors) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"--extract", "--format", "pdf", "qrt"},
+       "kyn-list: unknown format \"pdf\": --extract --format takes cc, lines, csv, vcard, ldif "
+       "or mutt\n"},
+      {{"--census", "--format", "vcard"},
+       "kyn-list: unknown format \"vcard\": --census --format takes text or csv\n"},
+      {{"--extract", "qrt", "--format"},
+       "kyn-list: --format needs one of cc, lines, csv, vcard, "
+       "ldif or mutt\n"},
+      {{"--extract", "--print", "--format", "csv", "qrt"},
+       "kyn-list: one of --print and --format, once\n"},
+      {{"--convert", "--format", "csv"}, "kyn-list: --format goes with --extract or --census\n"},
+      {{"--query"}, "kyn-list: --query needs a text to look for\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const PipedRun result = run(dir_.path(), c.arguments);
+    EXPECT_EQ(result.status, (ExitStatus{2, 0}));
+    EXPECT_TRUE(result.stderr_bytes.starts_with(c.message)) << result.stderr_bytes;
+    EXPECT_EQ(result.stdout_bytes, "");
+    EXPECT_FALSE(fs::exists(dir_ / "KYN-DEPT.CC"));
+  }
+}
+
+constexpr std::string_view kChanged =
+    "kyn-list: E-MAIL.KYN changed after KYN-LIST.RND was made from it: kyn-list --convert takes "
+    "it up\n";
+
+TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_by_every_command) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"--extract", "qrt"}, {"--census"}, {"--query", "sven"}}) {
+    SCOPED_TRACE(arguments.front());
+    ages_list_file(-10);
+    EXPECT_EQ(run(dir_.path(), arguments).stderr_bytes, "");
+    ages_list_file(10);
+    const std::string before = dir_.read("KYN-LIST.RND");
+    const PipedRun result = run(dir_.path(), arguments);
+    EXPECT_EQ(result.status, (ExitStatus{0, 0}));
+    EXPECT_EQ(result.stderr_bytes, kChanged);
+    EXPECT_EQ(dir_.read("KYN-LIST.RND"), before) << "nothing converted unasked";
+  }
+}
+
+TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_when_the_screens_end) {
+  ages_list_file(10);
+  ScratchDir outputs;
+  SessionOptions options;
+  options.stderr_file = outputs / "stderr";
+  PtySession session(kyn_list_program(), dir_.path(), options);
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("4");
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+  EXPECT_EQ(outputs.read("stderr"), kChanged);
+}
+
+}  // namespace
+}  // namespace kyn::e2e
