@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include "list_facts.h"
@@ -13,6 +15,7 @@
 #include "peer_command.h"
 #include "process_usage.h"
 #include "program_session.h"
+#include "text/ascii_case.h"
 
 namespace kyn::bench {
 namespace {
@@ -178,6 +181,34 @@ void check_batch_commands(ListResults& results, const ListFacts& facts,
                same_bytes(dir / name, list.dir / name));
 }
 
+// The query of mail programs beside grep -i -F for the same text: the last
+// address of the list, in capitals, which one entry holds.
+void measure_query(ListResults& results, const ListFacts& facts, const RunSettings& settings) {
+  const BenchList& list = results.list;
+  const fs::path dir = list.dir / "batch";
+  fs::create_directories(dir);
+  if (!fs::exists(dir / "KYN-LIST.RND")) fs::create_hard_link(list.records(), dir / "KYN-LIST.RND");
+  const std::string text = shell_quoted(facts.last_address_in_capitals);
+  const std::string query = shell_quoted(settings.program.string()) + " --query " + text;
+  const fs::path program_output = dir / "query.out";
+  const fs::path peer_output = list.peer_output("peer-query.out");
+  alternate(
+      results.query, settings, list, "query",
+      [&] {
+        const PeerRun run = run_peer(query, dir, program_output);
+        if (run.exit_status != 0) throw std::runtime_error("kyn-list --query failed: " + query);
+        return run.seconds;
+      },
+      [&] { return timed_peer("grep -i -F " + text + " E-MAIL.KYN", list, peer_output); });
+  std::ifstream answer_file(program_output);
+  const std::string answer((std::istreambuf_iterator<char>(answer_file)),
+                           std::istreambuf_iterator<char>());
+  const bool found = answer.starts_with("1 entry holds ") &&
+                     answer.find(fold_ascii_case(facts.last_address_in_capitals)) != std::string::npos;
+  results.notes.push_back("query \"" + facts.last_address_in_capitals + "\": " +
+                          (found ? "one entry, the last address" : "DIFFERENT: " + answer));
+}
+
 void measure_in_one_run(ListResults& results, const ListFacts& facts, const RunSettings& settings) {
   ProgramSession program(settings.program, results.list.dir);
   measure_census(results, program, settings);
@@ -211,6 +242,7 @@ ListResults measure_list(const BenchList& list, const RunSettings& settings, boo
   }
   measure_in_one_run(results, facts, settings);
   check_batch_commands(results, facts, settings);
+  measure_query(results, facts, settings);
   if (full) results.pager_bytes = pager_key_bytes(list, facts);
   return results;
 }

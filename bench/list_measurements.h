@@ -30,7 +30,7 @@ struct SideBySide {
 struct ListResults {
   BenchList list;
   // On every list.
-  SideBySide failed_search, last_address_search, census;
+  SideBySide failed_search, last_address_search, census, query;
   long census_peak_kib = 0;
   // Only where `full` was asked for.
   bool full = false;

@@ -17,6 +17,9 @@ constexpr double kStartupSeconds = 0.200;
 constexpr double kBytesRatio = 1.25;
 constexpr double kIdleShare = 0.02;
 constexpr double kMemoryAllowanceMib = 32;
+// A mail program waits for its query command's answer.
+constexpr double kQueryRatio = 1.0;
+constexpr double kQuerySeconds = 0.100;
 
 std::optional<double> target_on(const ListResults& results, double target) {
   if (results.list.lines > kLargestTargetList) return std::nullopt;
@@ -110,6 +113,14 @@ ResultTable table_of(const std::vector<ListResults>& results, const RunSettings&
       table, results, "extraction of 3 codes to its view / grep -F -B1",
       [](const ListResults& r) -> const SideBySide& { return r.extraction; },
       kConversionAndExtractionRatio, true);
+  add_timed_rows(
+      table, results, "query for mail programs / grep -i -F",
+      [](const ListResults& r) -> const SideBySide& { return r.query; }, kQueryRatio, false);
+  for (const ListResults& list : results) {
+    if (list.list.lines == kLargestTargetList)
+      table.add_time_alone("query for mail programs, alone", list.list.lines, list.query.program,
+                           kQuerySeconds);
+  }
   for (const ListResults& list : results) {
     if (list.full)
       table.add_time_alone("start-up to the main menu", list.list.lines, list.startup,
