@@ -203,8 +203,9 @@ void measure_query(ListResults& results, const ListFacts& facts, const RunSettin
   std::ifstream answer_file(program_output);
   const std::string answer((std::istreambuf_iterator<char>(answer_file)),
                            std::istreambuf_iterator<char>());
-  const bool found = answer.starts_with("1 entry holds ") &&
-                     answer.find(fold_ascii_case(facts.last_address_in_capitals)) != std::string::npos;
+  const bool found =
+      answer.starts_with("1 entry holds ") &&
+      answer.find(fold_ascii_case(facts.last_address_in_capitals)) != std::string::npos;
   results.notes.push_back("query \"" + facts.last_address_in_capitals + "\": " +
                           (found ? "one entry, the last address" : "DIFFERENT: " + answer));
 }

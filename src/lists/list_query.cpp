@@ -1,89 +1,181 @@
-// A list of a million lines is answered while a mail program waits for it:
-// each record is folded and looked through for the texts on a few threads
-// at once, over the list's mapping, and only the address lines whose entry
-// holds every text between its two lines are taken apart.
+// A list of a million lines is answered while a mail program waits for it.
+// The list's mapping is cut into parts that a few threads look through at
+// once, each text found many bytes at a time by the search's own finder;
+// only an address line whose two lines between them hold every text is
+// then taken apart and judged exactly.
 #include "lists/list_query.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
 
 #include "lists/list_file.h"
+#include "records/file_error.h"
+#include "records/parallel_find.h"
 #include "records/record_file.h"
+#include "records/record_map.h"
 #include "records/record_scan.h"
+#include "records/record_text_finder.h"
 
 namespace kyn {
 namespace {
 
-constexpr std::size_t kMostTexts = 63;
-constexpr std::uint64_t kAddressLine = std::uint64_t{1} << 63;
+constexpr std::size_t kMostTexts = 64;
+// A text with more national letters than this is looked for with the ones
+// after them as typed; the exact judgement that follows still folds them.
+constexpr int kMostFoldedNationalLetters = 6;
 
-constexpr char kSmallARing = '\x86', kCapitalARing = '\x8F';
-constexpr char kSmallAUmlaut = '\x84', kCapitalAUmlaut = '\x8E';
-constexpr char kSmallOUmlaut = '\x94', kCapitalOUmlaut = '\x99';
+// The national letters that have a case, small and capital.
+constexpr std::array<std::pair<char, char>, 3> kNationalPairs = {{
+    {'\x86', '\x8F'},  // å Å
+    {'\x84', '\x8E'},  // ä Ä
+    {'\x94', '\x99'},  // ö Ö
+}};
 
-constexpr std::array<char, 256> make_folding() {
-  std::array<char, 256> table{};
-  for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<char>(byte);
-  for (char c = 'A'; c <= 'Z'; ++c)
-    table[static_cast<unsigned char>(c)] = static_cast<char>(c - 'A' + 'a');
-  table[static_cast<unsigned char>(kCapitalARing)] = kSmallARing;
-  table[static_cast<unsigned char>(kCapitalAUmlaut)] = kSmallAUmlaut;
-  table[static_cast<unsigned char>(kCapitalOUmlaut)] = kSmallOUmlaut;
-  return table;
+char folded_letter(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  for (const auto& [small, capital] : kNationalPairs)
+    if (c == capital) return small;
+  return c;
 }
-constexpr std::array<char, 256> kFolding = make_folding();
 
 std::string folded(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = kFolding[static_cast<unsigned char>(c)];
+  for (char& c : out) c = folded_letter(c);
   return out;
+}
+
+char capital_of(char small) {
+  for (const auto& [s, capital] : kNationalPairs)
+    if (s == small) return capital;
+  return small;
+}
+
+// The finder folds A-Z only, so a text with national letters is looked
+// for in each way of writing them.
+std::vector<RecordTextFinder> finders_of(const std::string& folded_text) {
+  std::vector<std::size_t> national;
+  for (std::size_t i = 0; i < folded_text.size(); ++i)
+    if (capital_of(folded_text[i]) != folded_text[i] &&
+        national.size() < static_cast<std::size_t>(kMostFoldedNationalLetters))
+      national.push_back(i);
+  std::vector<RecordTextFinder> finders;
+  for (std::size_t way = 0; way < (std::size_t{1} << national.size()); ++way) {
+    std::string text = folded_text;
+    for (std::size_t bit = 0; bit < national.size(); ++bit)
+      if ((way >> bit) & 1) text[national[bit]] = capital_of(text[national[bit]]);
+    finders.emplace_back(text);
+  }
+  return finders;
 }
 
 bool holds(std::string_view text, std::string_view wanted) {
   return folded(text).find(wanted) != std::string::npos;
 }
 
+// The exact judgement of one address line and the entry line before it.
+class Judge {
+ public:
+  explicit Judge(std::vector<std::string> wanted) : wanted_(std::move(wanted)) {}
+
+  bool take(std::string_view entry_line, std::string_view address_line,
+            std::vector<ListEntry>& entries) const {
+    if (address_line.find('@') == std::string_view::npos) return false;
+    ListEntry entry = list_entry(record_text(entry_line), record_text(address_line));
+    const bool every = std::all_of(wanted_.begin(), wanted_.end(), [&](const std::string& w) {
+      return holds(entry.name, w) || holds(entry.department, w) || holds(entry.address, w);
+    });
+    if (every) entries.push_back(std::move(entry));
+    return every;
+  }
+
+ private:
+  std::vector<std::string> wanted_;
+};
+
+struct Marked {
+  std::size_t index;    // of the record, from 0
+  std::uint64_t texts;  // bit i: the record holds text i
+};
+
+// Which records of `records` hold which texts, in order.
+std::vector<Marked> marked_records(std::string_view records,
+                                   const std::vector<std::vector<RecordTextFinder>>& finders) {
+  constexpr std::size_t kLength = RecordFile::kRecordLength;
+  const std::size_t count = records.size() / kLength;
+  std::vector<std::vector<Marked>> parts((count + kRecordsPerPart - 1) / kRecordsPerPart);
+  visit_parts_in_parallel(records, [&](std::size_t part, std::string_view part_records) {
+    std::vector<std::uint64_t> texts(part_records.size() / kLength, 0);
+    for (std::size_t i = 0; i < finders.size(); ++i) {
+      for (const RecordTextFinder& finder : finders[i]) {
+        for (std::size_t at = 0; at < texts.size();) {
+          const std::size_t found = finder.first_record(part_records.substr(at * kLength));
+          if (found == RecordTextFinder::npos) break;
+          texts[at + found] |= std::uint64_t{1} << i;
+          at += found + 1;
+        }
+      }
+    }
+    for (std::size_t k = 0; k < texts.size(); ++k)
+      if (texts[k] != 0) parts[part].push_back({part * kRecordsPerPart + k, texts[k]});
+  });
+  std::vector<Marked> all;
+  for (const std::vector<Marked>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
 }  // namespace
 
 std::vector<ListEntry> query_list(const std::vector<std::string>& texts) {
+  constexpr std::size_t kLength = RecordFile::kRecordLength;
   if (texts.size() > kMostTexts) throw std::invalid_argument("more texts than the query takes");
   std::vector<std::string> wanted;
-  for (const std::string& text : texts) wanted.push_back(folded(text));
-  const std::uint64_t all = (std::uint64_t{1} << wanted.size()) - 1;
+  std::vector<std::vector<RecordTextFinder>> finders;
+  for (const std::string& text : texts) {
+    wanted.push_back(folded(text));
+    finders.push_back(finders_of(wanted.back()));
+  }
+  const std::uint64_t all =
+      texts.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << texts.size()) - 1;
+  const Judge judge(wanted);
+  std::vector<ListEntry> entries;
 
   ListFile list;
   list.open();
-  std::vector<ListEntry> entries;
-  std::int32_t last_marked = 0;
-  std::uint64_t last_marks = 0;
-  RecordScan(list).for_each_marked_with_previous(
-      [&wanted](std::string_view record) -> std::uint64_t {
-        std::array<char, RecordFile::kRecordLength> text;
-        std::uint64_t marks = 0;
-        for (std::size_t i = 0; i < record.size(); ++i) {
-          text[i] = kFolding[static_cast<unsigned char>(record[i])];
-          if (record[i] == '@') marks = kAddressLine;
-        }
-        const std::string_view view(text.data(), record.size());
-        for (std::size_t i = 0; i < wanted.size(); ++i)
-          if (view.find(wanted[i]) != std::string_view::npos) marks |= std::uint64_t{1} << i;
-        return marks;
-      },
-      [&](std::int32_t n, std::string_view record, std::string_view previous, std::uint64_t marks) {
-        const std::uint64_t before = last_marked == n - 1 ? last_marks : 0;
-        last_marked = n;
-        last_marks = marks;
-        if ((marks & kAddressLine) == 0 || ((marks | before) & all) != all) return;
-        ListEntry entry = list_entry(record_text(previous), record_text(record));
-        const bool every = std::all_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
-          return holds(entry.name, w) || holds(entry.department, w) || holds(entry.address, w);
+  const RecordMap map(list);
+  if (!map.mapped()) {
+    RecordScan(list).for_each_with_previous(
+        1, [&](std::int32_t, std::string_view record, std::string_view previous) {
+          judge.take(previous, record, entries);
         });
-        if (every) entries.push_back(std::move(entry));
-      });
+    return entries;
+  }
+  const std::string_view records = map.records(1, map.record_count());
+  const std::vector<Marked> marked = marked_records(records, finders);
+  if (map.lost_bytes()) throw_file_error(EIO, "cannot read (cut short while read)", list.path());
+  // An entry is an address line a and the line a - 1 before it; a marked
+  // record k can complete the entries that end at k and at k + 1.
+  std::size_t last_judged = SIZE_MAX;
+  for (std::size_t m = 0; m < marked.size(); ++m) {
+    for (const std::size_t address : {marked[m].index, marked[m].index + 1}) {
+      if (address >= records.size() / kLength) continue;
+      if (last_judged != SIZE_MAX && address <= last_judged) continue;
+      // The texts of the two lines, from the marked records around them.
+      std::uint64_t held = 0;
+      for (std::size_t n = m > 0 ? m - 1 : 0; n < marked.size() && marked[n].index <= address; ++n)
+        if (marked[n].index + 1 >= address) held |= marked[n].texts;
+      if ((held & all) != all) continue;
+      last_judged = address;
+      // Record 1 has no line before it.
+      judge.take(
+          address == 0 ? std::string_view() : records.substr((address - 1) * kLength, kLength),
+          records.substr(address * kLength, kLength), entries);
+    }
+  }
   return entries;
 }
 

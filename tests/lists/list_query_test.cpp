@@ -1,0 +1,104 @@
+// The query of mail programs: which entries hold every text, letters
+// compared without regard to case (A-Z and å ä ö), on small lists and on
+// one long enough to be looked through in parts by several threads.
+#include "lists/list_query.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lists/list_file.h"
+#include "records/parallel_find.h"
+#include "support/list_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace kyn::testing {
+namespace {
+
+std::vector<std::string> addresses_of(const std::vector<ListEntry>& entries) {
+  std::vector<std::string> addresses;
+  for (const ListEntry& entry : entries) addresses.push_back(entry.address);
+  return addresses;
+}
+
+class ListQueryTest : public ::testing::Test {
+ protected:
+  ScopedTempDir dir_;
+};
+
+TEST_F(ListQueryTest, finds_the_entries_that_hold_every_text) {
+  write_file(kListFileName, records_of({
+                                "   first@top.kyn",  // record 1: no entry line before it
+                                "Sk\x94ldkvist Sven, Hjortronl\x84ra",
+                                "   sven.skoldkvist@qrt.kyn.example",
+                                "\x8F"
+                                "berg \x8E"
+                                "rla, Bl\x86"
+                                "b\x84rsodling",
+                                "   arla.aberg@bx.kyn.example",
+                                "Berg Anna, Hjortronl\x84ra",
+                                "   anna.berg@qrt.kyn.example",
+                                "No address line, Nowhere",
+                                "Name Only",
+                            }));
+  const struct {
+    const char* rule;
+    std::vector<std::string> texts;
+    std::vector<std::string> addresses;
+  } cases[] = {
+      {"capitals A-Z match small letters", {"SVEN"}, {"sven.skoldkvist@qrt.kyn.example"}},
+      {"\xC3\x96 (as code page 437) matches \xC3\xB6",
+       {"SK\x99LD"},
+       {"sven.skoldkvist@qrt.kyn.example"}},
+      {"\xC3\xA5 matches \xC3\x85, \xC3\xA4 \xC3\x84",
+       {"\x86"
+        "berg \x84rla"},
+       {"arla.aberg@bx.kyn.example"}},
+      {"a text of the department alone",
+       {"hjortronl\x84ra"},
+       {"sven.skoldkvist@qrt.kyn.example", "anna.berg@qrt.kyn.example"}},
+      {"every text, in any of the three", {"berg", "qrt"}, {"anna.berg@qrt.kyn.example"}},
+      {"texts held by different entries", {"sven", "anna"}, {}},
+      {"an entry line without its address line is none", {"nowhere"}, {}},
+      {"record 1 answers with an empty name", {"first@"}, {"first@top.kyn"}},
+      {"the comma between name and department is in neither", {"sven, hj"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    EXPECT_EQ(addresses_of(query_list(c.texts)), c.addresses);
+  }
+  const std::vector<ListEntry> entries = query_list({"anna"});
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "Berg Anna");
+  EXPECT_EQ(entries[0].department, "Hjortronl\x84ra");
+}
+
+// The parts the threads take hold 12,800 records: entries whose two lines
+// lie in two parts, and texts split between them, are found as any other.
+TEST_F(ListQueryTest, entries_across_the_parts_of_a_long_list_are_found) {
+  // One heading line, so that entry lines stand at odd indices and some end a part.
+  std::vector<std::string> lines = {"heading"};
+  const std::size_t boundary = kRecordsPerPart;  // records from 0
+  while (lines.size() < 4 * boundary) {
+    const std::size_t n = lines.size();
+    const bool straddles = (n + 1) % boundary == 0;  // the entry line ends a part
+    lines.push_back("Person" + std::to_string(n) + (straddles ? " Edge" : "") + ", Dept " +
+                    std::to_string(n % 7));
+    lines.push_back("   p" + std::to_string(n) + "@d" + std::to_string(n % 7) + ".kyn");
+  }
+  write_file(kListFileName, records_of(lines));
+  std::vector<std::string> edges, edges_of_d3;
+  for (std::size_t n = 1; n + 1 < lines.size(); n += 2) {
+    if (lines[n].find(" Edge") == std::string::npos) continue;
+    edges.push_back(lines[n + 1].substr(3));
+    if (lines[n + 1].find("@d3.") != std::string::npos) edges_of_d3.push_back(edges.back());
+  }
+  ASSERT_EQ(edges.size(), 4u);
+  ASSERT_FALSE(edges_of_d3.empty());
+  EXPECT_EQ(addresses_of(query_list({"edge"})), edges);
+  EXPECT_EQ(addresses_of(query_list({"EDGE", "@D3."})), edges_of_d3);
+}
+
+}  // namespace
+}  // namespace kyn::testing
