@@ -32,6 +32,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_support.h"
@@ -89,10 +90,11 @@ bool agrees(const CensusTable& table, const std::map<std::string, long>& expecte
   std::map<std::string, long> ours;
   std::map<std::string, std::int32_t> number_of_code;
   for (std::int32_t d = 0; d < kDepartments; ++d) number_of_code[department_code(d)] = d;
-  for (const CensusDepartment& department : table.departments) {
-    const std::string code = department.field.substr(0, department.field.find(" - "));
-    ours[code] += department.count;
-    const std::string shown = std::string(record_text(department.field));
+  for (std::size_t d = 0; d < table.departments.size(); ++d) {
+    const std::string_view field = table.departments.field(d);
+    const std::string code(field.substr(0, field.find(" - ")));
+    ours[code] += table.departments.count(d);
+    const std::string shown(record_text(field));
     std::string name = "Department ";
     name += std::to_string(number_of_code[code]);
     if (!shown.ends_with(name)) {
@@ -144,8 +146,9 @@ bool counts_one_each(const CensusTable& table, std::int32_t departments) {
   if (table.employees != departments ||
       table.departments.size() != static_cast<std::size_t>(departments))
     return false;
-  return std::all_of(table.departments.begin(), table.departments.end(),
-                     [](const CensusDepartment& department) { return department.count == 1; });
+  for (std::size_t d = 0; d < table.departments.size(); ++d)
+    if (table.departments.count(d) != 1) return false;
+  return true;
 }
 
 // The census's peak memory beside the size of the list it read, the pages
