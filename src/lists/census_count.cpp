@@ -24,7 +24,7 @@ void make_department_text(std::string_view code, std::string_view name, std::str
 CensusTable count_departments(const RecordFile& list, CensusProgress& progress) {
   CensusTable table;
   CensusDepartments& departments = table.departments;
-  CensusIndex index;
+  CensusIndex index(departments);
   std::string code;
   std::string text;
   RecordScan scan(list);
@@ -44,10 +44,9 @@ CensusTable count_departments(const RecordFile& list, CensusProgress& progress) 
     const auto number = static_cast<std::int32_t>(departments.size());
     make_department_text(code, *name, text);
     departments.add(text, 1);
-    const std::string_view field = departments.field(static_cast<std::size_t>(number));
-    index.add(field, number);
+    index.add_last();
     ++table.employees;
-    progress.new_department(n, number + 1, field);
+    progress.new_department(n, number + 1, departments.field(static_cast<std::size_t>(number)));
   });
   return table;
 }
