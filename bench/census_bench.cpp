@@ -7,6 +7,10 @@
 // medians and their ratio are printed, then the peak memory of our side
 // run alone in a child process.
 //
+// Then the peak memory of a census of 500,000 departments, one person in
+// each: what the census holds for each department, beyond the pages of
+// the list it has read, is printed in bytes.
+//
 // The pipeline runs in the environment this program was given, so its
 // locale (sort's collation, grep's idea of a character) is the user's;
 // the locale in force is printed.
@@ -26,6 +30,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_support.h"
@@ -38,6 +43,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::int32_t kOwnDepartments = 500'000;
+constexpr std::int32_t kHeadingLines = 23;  // the list's first page
 constexpr int kDefaultRounds = 7;
 constexpr const char* kPipeline = "grep -o '@[^.]*\\.' E-MAIL.KYN | tr A-Z a-z | sort | uniq -c";
 
@@ -78,10 +85,11 @@ bool agrees(const CensusTable& table, const std::map<std::string, long>& expecte
   std::map<std::string, long> ours;
   std::map<std::string, std::int32_t> number_of_code;
   for (std::int32_t d = 0; d < kBigListDepartments; ++d) number_of_code[department_code(d)] = d;
-  for (const CensusDepartment& department : table.departments) {
-    const std::string code = department.field.substr(0, department.field.find(" - "));
-    ours[code] += department.count;
-    const std::string shown = std::string(record_text(department.field));
+  for (std::size_t d = 0; d < table.departments.size(); ++d) {
+    const std::string_view field = table.departments.field(d);
+    const std::string code(field.substr(0, field.find(" - ")));
+    ours[code] += table.departments.count(d);
+    const std::string shown(record_text(field));
     std::string name = "Department ";
     name += std::to_string(number_of_code[code]);
     if (!shown.ends_with(name)) {
@@ -94,6 +102,60 @@ bool agrees(const CensusTable& table, const std::map<std::string, long>& expecte
     return false;
   }
   return true;
+}
+
+// Line n of a list in which every person has a department of their own:
+// person p (from 1) is in department p - 1, named and coded as the
+// department list names and codes its departments.
+std::string own_department_line(std::int32_t n) {
+  std::string line = department_list_line(n, 1);  // everyone in department 0
+  if (n <= kHeadingLines) return line;
+  const std::int32_t department = (n - kHeadingLines - 1) / 2;
+  if ((n - kHeadingLines) % 2 == 1) {  // "Surname First, Department 0"
+    line.pop_back();
+    return line + std::to_string(department);
+  }
+  const std::size_t code = line.find('@') + 1;
+  return line.substr(0, code) + department_code(department) + line.substr(line.find('.', code));
+}
+
+// The record file "KYN-LIST.RND" of `departments` people, each in a
+// department of their own.
+void make_own_department_list(std::int32_t departments) {
+  fs::remove("KYN-LIST.RND");
+  RecordFile records("KYN-LIST.RND");
+  constexpr std::int32_t kChunk = 10000;
+  const std::int32_t lines = kHeadingLines + 2 * departments;
+  std::string chunk;
+  for (std::int32_t first = 1; first <= lines; first += kChunk) {
+    chunk.clear();
+    const std::int32_t last = std::min(lines, first + kChunk - 1);
+    for (std::int32_t n = first; n <= last; ++n) chunk += to_record(own_department_line(n));
+    records.write_records(first, chunk);
+  }
+}
+
+// Whether the census of such a list holds every department once with its
+// one person.
+bool counts_one_each(const CensusTable& table, std::int32_t departments) {
+  if (table.employees != departments ||
+      table.departments.size() != static_cast<std::size_t>(departments))
+    return false;
+  for (std::size_t d = 0; d < table.departments.size(); ++d)
+    if (table.departments.count(d) != 1) return false;
+  return true;
+}
+
+// The census's peak memory beside the size of the list it read, the pages
+// of whose mapping it counts, and what it is beyond the list for each
+// department.
+void print_peak_memory(long peak_kib, std::int32_t departments, const char* target) {
+  const auto list_kib = static_cast<long>(fs::file_size("KYN-LIST.RND") / 1024);
+  const double beyond = static_cast<double>(peak_kib - list_kib) * 1024 / departments;
+  std::printf(
+      "peak memory of the census: %.1f MiB in all (record file %.1f MiB, %s); "
+      "%.0f bytes a department beyond the record file\n",
+      static_cast<double>(peak_kib) / 1024, static_cast<double>(list_kib) / 1024, target, beyond);
 }
 
 // A child forked while this process is still small, which runs our
@@ -146,9 +208,9 @@ class CensusChild {
   int request_ = -1;
 };
 
-int bench(int rounds) {
-  EnteredScratchDir dir("kyn-census-bench");
-  CensusChild child;
+// The census of the 2,000-department list against the pipeline, then its
+// peak memory, by `child`.
+int bench_against_pipeline(int rounds, const EnteredScratchDir& dir, CensusChild& child) {
   make_big_department_list_here(dir.path());
   const char* lc_all = std::getenv("LC_ALL");
   const char* lang = std::getenv("LANG");
@@ -176,13 +238,38 @@ int bench(int rounds) {
   std::printf("median of %d rounds: census %.3f s, pipeline %.3f s, ratio %.3f\n", rounds,
               our_median, pipeline_median, our_median / pipeline_median);
 
-  const long peak = child.run_census();
-  const auto list_kib = static_cast<long>(fs::file_size("KYN-LIST.RND") / 1024);
-  std::printf(
-      "peak memory of the census: %.1f MiB in all (record file %.1f MiB, target below "
-      "the record file + 32 MiB)\n",
-      static_cast<double>(peak) / 1024, static_cast<double>(list_kib) / 1024);
+  print_peak_memory(child.run_census(), kBigListDepartments, "target below the record file + 32 MiB");
   return 0;
+}
+
+// The census of a list of kOwnDepartments people in a department each, by
+// `child`; its memory grows with the departments.
+int bench_own_departments(CensusChild& child) {
+  make_own_department_list(kOwnDepartments);
+  const std::int32_t lines = kHeadingLines + 2 * kOwnDepartments;
+  std::printf("list: %d lines, %d departments of one person each\n", lines, kOwnDepartments);
+  for (std::int32_t n = lines - 1; n <= lines; ++n)
+    std::printf("  line %d: %s\n", n, own_department_line(n).c_str());
+  CensusTable table;
+  const double seconds = seconds_of([&table] { table = our_census(); });
+  std::printf("census: %zu departments, %d employees, in %.3f s\n", table.departments.size(),
+              table.employees, seconds);
+  if (!counts_one_each(table, kOwnDepartments)) {
+    std::printf("the census does not hold each department once with its one person\n");
+    return 1;
+  }
+  print_peak_memory(child.run_census(), kOwnDepartments,
+                    "target at most 200 bytes a department beyond it");
+  return 0;
+}
+
+int bench(int rounds) {
+  EnteredScratchDir dir("kyn-census-bench");
+  // Both forked while this process is small.
+  CensusChild child;
+  CensusChild own_departments_child;
+  const int status = bench_against_pipeline(rounds, dir, child);
+  return status != 0 ? status : bench_own_departments(own_departments_child);
 }
 
 }  // namespace

@@ -14,13 +14,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "lists/census_departments.h"
 #include "records/record_file.h"
 
 namespace kyn {
 
-inline constexpr std::size_t kDepartmentFieldLength = 60;
 inline constexpr std::size_t kCountFieldLength = 20;
 
 // What the census shows while it works.
@@ -43,14 +42,9 @@ class QuietCensusProgress final : public CensusProgress {
   void sort_pass(std::int32_t, std::int32_t) override {}
 };
 
-struct CensusDepartment {
-  std::string field;  // the 60-byte department field
-  std::int32_t count = 0;
-};
-
 struct CensusTable {
-  std::vector<CensusDepartment> departments;  // records 1 to D, in this order
-  std::int32_t employees = 0;                 // E: the addresses counted
+  CensusDepartments departments;  // records 1 to D, in this order
+  std::int32_t employees = 0;     // E: the addresses counted
 };
 
 // Counts the addresses of every department code of `list`, records 24 on,

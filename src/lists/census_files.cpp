@@ -10,6 +10,12 @@ namespace {
 
 constexpr std::int32_t kBlockRecords = 4096;
 
+void write_report_text(std::string_view text) {
+  ReplacementFile report(kCensusReportName);
+  report.write(text);
+  report.commit();
+}
+
 }  // namespace
 
 void write_census_file(std::string_view records) {
@@ -34,22 +40,30 @@ void write_census_report(const RecordFile& census) {
 }
 
 void write_census_report(std::string_view records) {
-  ReplacementFile report(kCensusReportName);
-  report.write(census_report(records));
-  report.commit();
+  write_report_text(census_report(records));
 }
 
+// The departments go before the report is made from their records, and the
+// report is made once: while the files are written, the records and their
+// report are all that is held.
 CensusResult take_census() {
-  ListFile list;
-  list.open();
-  QuietCensusProgress quiet;
-  CensusTable table = count_departments(list, quiet);
-  sort_departments(table, quiet);
-  const std::string records = census_file_bytes(table);
+  CensusResult result;
+  std::string records;
+  {
+    ListFile list;
+    list.open();
+    QuietCensusProgress quiet;
+    CensusTable table = count_departments(list, quiet);
+    sort_departments(table, quiet);
+    records = census_file_bytes(table);
+    result.departments = static_cast<std::int32_t>(table.departments.size());
+    result.employees = table.employees;
+  }
+  result.report = census_report(records);
   write_census_file(records);
-  write_census_report(records);
-  return {static_cast<std::int32_t>(table.departments.size()), table.employees, records,
-          census_report(records)};
+  write_report_text(result.report);
+  result.records = std::move(records);
+  return result;
 }
 
 }  // namespace kyn

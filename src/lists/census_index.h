@@ -8,42 +8,39 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "lists/census_departments.h"
+#include "lists/census_number_table.h"
 
 namespace kyn {
 
 class CensusIndex {
  public:
-  static constexpr std::int32_t kNone = -1;
+  static constexpr std::int32_t kNone = CensusNumberTable::kNone;
+
+  // An index of `departments`, whose fields hold its keys; they must
+  // outlive the index.
+  explicit CensusIndex(const CensusDepartments& departments) : departments_(departments) {}
 
   // The number (from 0) of the first added department whose field begins
   // with `code` + " ", or kNone.
   std::int32_t find(std::string_view code) const;
 
-  // Adds department `number` with its department `field`; a code that an
-  // earlier department answers to stays with that one.
-  void add(std::string_view field, std::int32_t number);
+  // Adds the last of the departments, all those before it being added; a
+  // code that an earlier department answers to stays with that one.
+  void add_last();
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
-  using FirstNumbers = std::unordered_map<std::string, std::int32_t, Hash, std::equal_to<>>;
+  std::string_view field_of(std::int32_t number) const;
+  void add_before_inner_blanks(std::int32_t number);
+  void add_before_filling(std::int32_t number);
 
-  // A code answers to a field when it is the field's part before one of its
-  // blanks. The blanks inside the text are kept one key each; the blanks
-  // that fill the field up after its text are kept as the one key of the
-  // text, since every code made of that text and fewer blanks than the
-  // filling answers to them. This keeps a handful of keys a department
-  // instead of one for every filling blank.
-  FirstNumbers before_inner_blank_;
-  FirstNumbers before_filling_;
+  const CensusDepartments& departments_;
+  // Department numbers only, by the keys of lists/census_keys.h; the keys
+  // are read from the fields.
+  CensusNumberTable before_inner_blank_;
+  CensusNumberTable before_filling_;
 };
 
 }  // namespace kyn

@@ -1,9 +1,9 @@
 // The census file's records and the report made from them.
 #include <string>
 
-#include "text/number_text.h"
-#include "records/record_file.h"
 #include "lists/census_count.h"
+#include "records/record_file.h"
+#include "text/number_text.h"
 
 namespace kyn {
 namespace {
@@ -43,8 +43,9 @@ std::string totals_field(std::int32_t departments) {
 std::string census_file_bytes(const CensusTable& table) {
   std::string bytes;
   bytes.reserve((table.departments.size() + 1) * RecordFile::kRecordLength);
-  for (const CensusDepartment& department : table.departments)
-    append_record(bytes, department.field, department.count);
+  const CensusDepartments& departments = table.departments;
+  for (std::size_t d = 0; d < departments.size(); ++d)
+    append_record(bytes, departments.field(d), departments.count(d));
   append_record(bytes, totals_field(static_cast<std::int32_t>(table.departments.size())),
                 table.employees);
   return bytes;

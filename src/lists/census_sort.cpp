@@ -2,7 +2,6 @@
 // so where two departments share a field their order is this sort's own:
 // another sort would give a different census file.
 #include <cstdint>
-#include <utility>
 
 #include "lists/census_count.h"
 
@@ -14,21 +13,17 @@ std::int32_t next_gap(std::int32_t gap) {
   return shrunk < 1 ? 1 : shrunk;
 }
 
+// One pass over the departments with `gap`; whether it exchanged any.
 // Fields compare byte by byte as unsigned values, as char_traits<char>
 // compares them, so national letters sort after z.
-bool field_greater(const CensusDepartment& a, const CensusDepartment& b) {
-  return a.field.compare(b.field) > 0;
-}
-
-// One pass over the departments with `gap`; whether it exchanged any.
-bool comb_pass(std::vector<CensusDepartment>& departments, std::int32_t gap) {
+bool comb_pass(CensusDepartments& departments, std::int32_t gap) {
   bool exchanged = false;
   const auto last = static_cast<std::int32_t>(departments.size()) - gap;
   for (std::int32_t k = 0; k < last; ++k) {
-    CensusDepartment& low = departments[static_cast<std::size_t>(k)];
-    CensusDepartment& high = departments[static_cast<std::size_t>(k + gap)];
-    if (field_greater(low, high)) {
-      std::swap(low, high);
+    const auto low = static_cast<std::size_t>(k);
+    const auto high = static_cast<std::size_t>(k + gap);
+    if (departments.field(low) > departments.field(high)) {
+      departments.exchange(low, high);
       exchanged = true;
     }
   }

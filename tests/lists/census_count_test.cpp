@@ -59,8 +59,8 @@ class CensusCountTest : public ::testing::Test {
     std::int32_t sum = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       SCOPED_TRACE("department " + std::to_string(i + 1));
-      EXPECT_EQ(table.departments[i].field, field_of(expected[i].field));
-      EXPECT_EQ(table.departments[i].count, expected[i].count);
+      EXPECT_EQ(table.departments.field(i), field_of(expected[i].field));
+      EXPECT_EQ(table.departments.count(i), expected[i].count);
       sum += expected[i].count;
     }
     EXPECT_EQ(table.employees, sum);
@@ -200,7 +200,7 @@ std::string numbered_field(int i) {
 CensusTable descending_table(int count) {
   CensusTable table;
   for (int i = count; i >= 1; --i) {
-    table.departments.push_back({numbered_field(i), i});
+    table.departments.add(numbered_field(i), i);
     table.employees += i;
   }
   return table;
@@ -221,8 +221,8 @@ TEST(CensusSortTest, GapsShrinkByThirteenTenthsAndTheProgressLagsOnePass) {
     EXPECT_EQ(log.lines[pass], "pass " + std::to_string(k) + " " + std::to_string(m));
   }
   for (std::size_t i = 0; i < table.departments.size(); ++i) {
-    EXPECT_EQ(table.departments[i].field, numbered_field(static_cast<int>(i) + 1));
-    EXPECT_EQ(table.departments[i].count, static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(table.departments.field(i), numbered_field(static_cast<int>(i) + 1));
+    EXPECT_EQ(table.departments.count(i), static_cast<std::int32_t>(i + 1));
   }
 }
 
@@ -242,14 +242,14 @@ TEST(CensusSortTest, ComparesBytesAsUnsignedValues) {
   for (const char* text : {"\x8E"
                            "ko - National",
                            "zz - Last letter", " - Empty", "A - Capital"})
-    table.departments.push_back({field_of(text), 1});
+    table.departments.add(field_of(text), 1);
   CensusProgressLog log;
   sort_departments(table, log);
   const std::vector<std::string> sorted = {" - Empty", "A - Capital", "zz - Last letter",
                                            "\x8E"
                                            "ko - National"};
   for (std::size_t i = 0; i < sorted.size(); ++i)
-    EXPECT_EQ(table.departments[i].field, field_of(sorted[i]));
+    EXPECT_EQ(table.departments.field(i), field_of(sorted[i]));
 }
 
 TEST(CensusFileTest, TotalsRecordHoldsDAndE) {
@@ -265,8 +265,8 @@ TEST(CensusFileTest, TotalsRecordHoldsDAndE) {
 
 TEST(CensusFileTest, ReportHasOneLinePerRecordEndingWithTheTotals) {
   CensusTable table;
-  table.departments.push_back({field_of("abc - Accounting Dept"), 12});
-  table.departments.push_back({field_of(k60), 1});
+  table.departments.add(field_of("abc - Accounting Dept"), 12);
+  table.departments.add(field_of(k60), 1);
   table.employees = 13;
   const std::string bytes = census_file_bytes(table);
   const std::string expected = "abc - Accounting Dept" + std::string(39, ' ') + " 12\r\n" +  //

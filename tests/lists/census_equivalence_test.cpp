@@ -14,8 +14,8 @@
 
 #include "census_progress_log.h"
 #include "census_reference.h"
-#include "records/record_file.h"
 #include "lists/census_count.h"
+#include "records/record_file.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -254,8 +254,9 @@ CensusTable random_table(std::uint32_t seed) {
   for (int i = 0; i < count; ++i) {
     std::string field = fields[below(6)];
     field.resize(kDepartmentFieldLength, ' ');
-    table.departments.push_back({field, 1 + below(500)});
-    table.employees += table.departments.back().count;
+    const std::int32_t employees = 1 + below(500);
+    table.departments.add(field, employees);
+    table.employees += employees;
   }
   return table;
 }
