@@ -53,7 +53,8 @@ void TextSearch::run(SearchMode mode) {
     console_.put_text(kPromptSecond);
     console_.set_color(kBlack, kLightGrey);
     console_.locate(kBoxTop + 2, kBoxLeft);
-    const std::string typed = console_.edit_line();
+    // The text is typed within the box; a longer one shows its end there.
+    const std::string typed = console_.edit_line_in_field(kBoxWidth);
     if (typed.empty()) {
       search_text_.reset();
       saved.restore(console_);
