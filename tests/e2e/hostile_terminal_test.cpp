@@ -158,6 +158,46 @@ TEST_F(EndToEndHostileTerminal, unknown_escape_sequences_do_nothing) {
   leave_normally(*session);
 }
 
+TEST_F(EndToEndHostileTerminal, terminal_strings_mouse_reports_and_alt_keys_do_nothing) {
+  // Each holds digits, letters or Enter that would open a screen, end the
+  // program, jump to a letter or turn the page if it leaked out.
+  const std::vector<std::string_view> hostile = {
+      "\x1b]0;Title 4\a",                  // OSC ended by BEL: a window title
+      "\x1b]11;rgb:0000/0000/0000\x1b\\",  // OSC ended by ST: a colour answer
+      "\x1bP1$r0;4m\x1b\\",                // DCS
+      "\x1b_Gi=2;OK\x1b\\",                // APC
+      "\x1b^4 private\x1b\\",              // PM
+      "\x1bX4 string\x1b\\",               // SOS
+      "\x1b[<0;24;4M",                     // SGR mouse press and release
+      "\x1b[<0;24;4m",
+      "\x1b[M 44",  // X10 mouse press and release
+      "\x1b[M#44",
+      "\x1b"
+      "4",  // Alt-4, Alt-Q, Alt-Enter
+      "\x1bq",
+      "\x1b\r",
+  };
+  // The start of a mouse report is a key of its own in some terminal
+  // descriptions (ESC [ < for xterm, ESC [ M for screen).
+  for (const char* term : {"xterm-256color", "screen"}) {
+    SCOPED_TRACE(std::string("TERM=") + term);
+    const auto session = start({{"TERM", term}});
+    ASSERT_TRUE(wait_for_main_menu(*session)) << session->screen_dump();
+    for (const auto bytes : hostile) session->type(bytes);
+    session->settle(300ms);
+    ASSERT_TRUE(session->running());
+    ASSERT_TRUE(wait_for_main_menu(*session)) << session->screen_dump();
+    // The menu still answers: the browser opens on the key typed after them.
+    session->type("1");
+    ASSERT_TRUE(browser_at(*session, 23)) << session->screen_dump();
+
+    for (const auto bytes : hostile) session->type(bytes);
+    session->type(keys::kDown);
+    ASSERT_TRUE(browser_at(*session, 24)) << session->screen_dump();
+    leave_normally(*session);  // a lone Esc still leaves the browser
+  }
+}
+
 TEST_F(EndToEndHostileTerminal, a_key_split_by_a_slow_link_arrives_whole) {
   struct Split {
     const char* name;
