@@ -1,7 +1,9 @@
 // Any keys into the console's line editing: it never fails, the screen
 // stays within its 80 x 25 cells, and the line it returns is what was
 // typed and not taken back, at most 255 characters, without the blanks
-// around it.
+// around it. Edited within a field, the same line comes back and no cell
+// outside the field changes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -74,12 +76,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const std::vector<std::string> keys =
       keys_of(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
-  FuzzedKeys terminal(keys);
+  // The first two bytes place the line's start anywhere on the screen, and
+  // give a field's width (cut to the rest of the row).
+  const int row = 1 + data[0] % 25;
+  const int column = 1 + data[1] % 80;
+  const int width = 1 + (data[0] / 25 + data[1]) % 80;
+  const std::string expected = expected_line(keys);
   kyn::StillClock clock;
-  kyn::Console console(terminal, clock);
-  // The first two bytes place the line's start anywhere on the screen.
-  console.locate(1 + data[0] % 25, 1 + data[1] % 80);
-  const std::string line = console.edit_line();
-  if (line != expected_line(keys)) std::abort();
+  {
+    FuzzedKeys terminal(keys);
+    kyn::Console console(terminal, clock);
+    console.locate(row, column);
+    if (console.edit_line() != expected) std::abort();
+  }
+  {
+    FuzzedKeys terminal(keys);
+    kyn::Console console(terminal, clock);
+    const kyn::ScreenBuffer before = console.screen();
+    console.locate(row, column);
+    if (console.edit_line_in_field(width) != expected) std::abort();
+    const int last_column = std::min(column + width - 1, kyn::ScreenBuffer::kColumns);
+    for (int r = 1; r <= kyn::ScreenBuffer::kRows; ++r)
+      for (int c = 1; c <= kyn::ScreenBuffer::kColumns; ++c)
+        if ((r != row || c < column || c > last_column) &&
+            console.screen().at(r, c) != before.at(r, c))
+          std::abort();
+  }
   return 0;
 }

@@ -47,7 +47,8 @@ SearchState TextSearch::run(SearchMode mode, SearchState state) {
     console_.put_text(kPromptSecond);
     console_.set_color(kBlack, kLightGrey);
     console_.locate(kBoxTop + 2, kBoxLeft);
-    const std::string typed = console_.edit_line();
+    // The text is typed within the box; a longer one shows its end there.
+    const std::string typed = console_.edit_line_in_field(kBoxWidth);
     if (typed.empty()) {
       saved.restore(console_);
       return {std::nullopt, state.bottom_record};

@@ -184,48 +184,147 @@ std::string Console::read_line(std::string_view prompt) {
   return edit_line();
 }
 
-std::string Console::edit_line() {
-  struct Typed {
+// How a line being edited shows: told the line after each change, it makes
+// the screen show it and leaves the cursor after it.
+class Console::LineEcho {
+ public:
+  virtual ~LineEcho() = default;
+  virtual void show(const std::string& line) = 0;
+  // Enter has ended the line.
+  virtual void finish() = 0;
+};
+
+// Each character where the cursor stands, running on into the rows below
+// (and scrolling rows 1-24) as any text does. A character taken back is
+// blanked where it was echoed, unless it has scrolled off the top.
+class Console::RowsEcho final : public Console::LineEcho {
+ public:
+  explicit RowsEcho(Console& console) : console_(console) {}
+
+  void show(const std::string& line) override {
+    while (echoed_.size() > line.size()) erase_last();
+    while (echoed_.size() < line.size()) echo(line[echoed_.size()]);
+  }
+
+  void finish() override { console_.line_end(); }
+
+ private:
+  struct Echoed {
     int row;
     int column;
-    std::uint64_t scrolls;  // scroll count when it was echoed
+    std::uint64_t scrolls;  // the console's scroll count when it was echoed
   };
+
+  void echo(char character) {
+    console_.put_char(static_cast<std::uint8_t>(character));
+    echoed_.push_back({console_.row_, console_.column_ - 1, console_.scroll_count_});
+  }
+
+  void erase_last() {
+    const Echoed at = echoed_.back();
+    echoed_.pop_back();
+    const auto row = static_cast<long long>(at.row) -
+                     static_cast<long long>(console_.scroll_count_ - at.scrolls);
+    if (row < 1) return;  // scrolled off the top
+    console_.row_ = static_cast<int>(row);
+    console_.column_ = at.column;
+    console_.screen_.set(console_.row_, console_.column_, Cell{' ', console_.attribute()});
+  }
+
+  Console& console_;
+  std::vector<Echoed> echoed_;
+};
+
+// The line from the field's first column; a line too long for the field
+// shows only its end, leaving the cursor a cell of its own at the field's
+// last column. Cells the line no longer reaches are blanked. Enter leaves
+// the cursor in the field.
+class Console::FieldEcho final : public Console::LineEcho {
+ public:
+  FieldEcho(Console& console, int width)
+      : console_(console),
+        row_(console.row_),
+        column_(std::min(console.column_, ScreenBuffer::kColumns)),
+        width_(std::clamp(width, 1, ScreenBuffer::kColumns + 1 - column_)) {}
+
+  void show(const std::string& line) override {
+    const auto room = static_cast<std::size_t>(width_ - 1);
+    const std::string_view shown =
+        std::string_view(line).substr(line.size() > room ? line.size() - room : 0);
+    const std::uint8_t attribute = console_.attribute();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      set(i, Cell{static_cast<std::uint8_t>(shown[i]), attribute});
+    for (std::size_t i = shown.size(); i < shown_; ++i) set(i, Cell{' ', attribute});
+    shown_ = shown.size();
+    console_.row_ = row_;
+    console_.column_ = column_ + static_cast<int>(shown_);
+  }
+
+  void finish() override {}  // the cursor stays in the field
+
+ private:
+  void set(std::size_t offset, Cell cell) {
+    console_.screen_.set(row_, column_ + static_cast<int>(offset), cell);
+  }
+
+  Console& console_;
+  int row_;
+  int column_;
+  int width_;
+  std::size_t shown_ = 0;  // characters the field shows
+};
+
+std::string Console::edit_line() {
+  RowsEcho echo(*this);
+  return edit_line_with(echo);
+}
+
+std::string Console::edit_line_in_field(int width) {
+  FieldEcho echo(*this, width);
+  return edit_line_with(echo);
+}
+
+// A key "arrives together" with others when it was already waiting as the
+// key before it was read, or another waits as it is read: a paste, a
+// held-down key. Such keys, refused one after the other, share one tone and
+// none of them waits; a key typed alone is refused with the tone and the
+// tick it lasts, as ever.
+std::string Console::edit_line_with(LineEcho& echo) {
   std::string line;
-  std::vector<Typed> echoed;
+  bool came_waiting = false;   // the key read next was waiting as the last one was read
+  bool refusal_toned = false;  // the keys arriving together have had their tone
   cursor_visible_ = true;
   present();
-  auto erase_last = [&] {
-    const Typed at = echoed.back();
-    echoed.pop_back();
-    line.pop_back();
-    const auto row =
-        static_cast<long long>(at.row) - static_cast<long long>(scroll_count_ - at.scrolls);
-    if (row < 1) return;  // scrolled off the top
-    row_ = static_cast<int>(row);
-    column_ = at.column;
-    screen_.set(row_, column_, Cell{' ', attribute()});
-  };
   for (;;) {
     present_answer();  // the echo of each typed key
     const std::string key = terminal_.poll_key(kLinePoll);
-    if (key.empty()) continue;
+    if (key.empty()) {
+      came_waiting = false;
+      continue;
+    }
+    const bool more_waiting = terminal_.key_waiting();
+    if (!came_waiting) refusal_toned = false;
+    const bool together = came_waiting || more_waiting;
+    came_waiting = more_waiting;
     if (key == keys::kEnter) break;
     if (key == keys::kBackspace) {
-      if (!echoed.empty()) erase_last();
+      if (!line.empty()) line.pop_back();
     } else if (key == keys::kEsc) {
-      while (!echoed.empty()) erase_last();
+      line.clear();
     } else if (key.size() == 1 && static_cast<std::uint8_t>(key[0]) >= 32) {
-      if (static_cast<int>(line.size()) >= kMaxLineLength) {
+      if (static_cast<int>(line.size()) < kMaxLineLength) {
+        line += key;
+      } else if (!together) {
         error_beep();
-        continue;
+      } else if (!refusal_toned) {
+        terminal_.beep();
+        refusal_toned = true;
       }
-      put_text(key);
-      line += key;
-      echoed.push_back({row_, column_ - 1, scroll_count_});
     }
     // Extended keys and other control keys do not edit the line.
+    echo.show(line);
   }
-  line_end();
+  echo.finish();
   cursor_visible_ = false;
   present();
   return std::string(trim_blanks(line));

@@ -69,8 +69,16 @@ class Console {
   // Writes the prompt and "? ", then reads a line; returns it without
   // leading and trailing blanks.
   std::string read_line(std::string_view prompt);
-  // The line editing of read_line at the cursor, with no prompt.
+  // The line editing of read_line at the cursor, with no prompt. The line
+  // holds up to kMaxLineLength characters; its echo runs on into the rows
+  // below. Each character past a full line sounds the error tone: a key
+  // typed alone waits out the tone, while keys arriving together (a paste)
+  // share one tone and none of them waits.
   std::string edit_line();
+  // The same editing within a field of `width` columns from the cursor, on
+  // its row: a line longer than the field shows its end, so neither the
+  // line nor the cursor ever leaves the field, Enter included.
+  std::string edit_line_in_field(int width);
   void flush_keys();
   void error_beep();
 
@@ -88,6 +96,11 @@ class Console {
   void present();
 
  private:
+  class LineEcho;
+  class RowsEcho;
+  class FieldEcho;
+
+  std::string edit_line_with(LineEcho& echo);
   void put_byte(std::uint8_t byte);
   void line_end();
   void present_if_due();

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "text/cp437.h"
 #include "console/terminal.h"
+#include "text/cp437.h"
 
 namespace kyn {
 namespace {
@@ -91,6 +91,18 @@ std::string key_of_character(char32_t character) {
   return byte ? std::string(1, static_cast<char>(*byte)) : std::string{};
 }
 
+// What follows ESC to begin a terminal string (OSC, DCS, APC, PM, SOS),
+// which runs to ST (ESC \) or BEL.
+bool string_introducer(char32_t c) {
+  return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X';
+}
+constexpr char32_t kBell = 0x07;
+
+// An X10 mouse report: ESC [ M and three characters, the button and the
+// two coordinates, each 32 or more.
+constexpr std::string_view kMouseReportStart = "\x1b[M";
+constexpr int kMouseReportCharacters = 3;
+
 // ECMA-48 byte classes of a control sequence.
 bool parameter_or_intermediate(char32_t c) {
   return c >= 0x20 && c <= 0x3F;
@@ -170,35 +182,45 @@ void KeyDecoder::feed_character(char32_t character) {
       take_ordinary(character);
       return;
     case State::kEscape:
-      if (character == '[' || character == 'O') {
-        state_ = State::kSequence;
-        sequence_.assign({'\x1b', static_cast<char>(character)});
-        return;
-      }
-      // Esc and then a key typed hard on it: both are keys.
-      state_ = State::kGround;
-      deliver_escape();
-      take_ordinary(character);
+      follow_escape(character);
       return;
     case State::kSequence:
       continue_sequence(character);
+      return;
+    case State::kMouseReport:
+      continue_mouse_report(character);
+      return;
+    case State::kString:
+      continue_string(character);
       return;
   }
 }
 
 void KeyDecoder::feed_key(NamedKey key) {
-  if (state_ == State::kEscape) deliver_escape();
-  // A recognised key ends a sequence that had not finished: that one was
-  // no key.
-  state_ = State::kGround;
-  deliver(pc_key(key));
+  switch (state_) {
+    case State::kEscape:
+      // Alt and a key the terminal layer recognised.
+      state_ = State::kGround;
+      return;
+    case State::kString:
+      // Bytes of a string that a terminal layer took for a key (DEL as
+      // Backspace) are still the string's.
+      count_string_character();
+      return;
+    default:
+      // A recognised key ends a sequence that had not finished: that one
+      // was no key.
+      state_ = State::kGround;
+      deliver(pc_key(key));
+      return;
+  }
 }
 
 void KeyDecoder::quiet_for(std::chrono::milliseconds quiet) {
   if (!holding() || quiet < escape_delay_) return;
   if (state_ == State::kEscape) deliver_escape();
-  // An unfinished sequence is dropped: had it been typed as keys, the
-  // terminal would have had no reason to stop halfway.
+  // An unfinished sequence, report or string is dropped: a terminal sends
+  // each in one piece, so what stopped halfway was cut short.
   state_ = State::kGround;
 }
 
@@ -223,6 +245,22 @@ void KeyDecoder::take_ordinary(char32_t character) {
   deliver(key_of_character(character));
 }
 
+// Esc and what comes hard on it: the start of a sequence or a string, a
+// second Esc (the first then stood alone), or Alt and a key, which is no key.
+void KeyDecoder::follow_escape(char32_t character) {
+  if (character == '[' || character == 'O') {
+    state_ = State::kSequence;
+    sequence_.assign({'\x1b', static_cast<char>(character)});
+  } else if (string_introducer(character)) {
+    state_ = State::kString;
+    string_length_ = 0;
+  } else if (character == kEscape) {
+    deliver_escape();  // and the new Esc is held
+  } else {
+    state_ = State::kGround;
+  }
+}
+
 void KeyDecoder::continue_sequence(char32_t character) {
   // The linux console sends F1-F5 as ESC [ [ and a letter.
   const bool linux_function_key = character == '[' && sequence_ == "\x1b[";
@@ -244,9 +282,42 @@ void KeyDecoder::continue_sequence(char32_t character) {
 
 void KeyDecoder::finish_sequence() {
   state_ = State::kGround;
+  if (sequence_ == kMouseReportStart) {
+    state_ = State::kMouseReport;
+    mouse_characters_left_ = kMouseReportCharacters;
+    return;
+  }
   const auto known = std::find_if(kCommonSequences.begin(), kCommonSequences.end(),
                                   [&](const KeySequence& s) { return s.bytes == sequence_; });
   if (known != kCommonSequences.end()) deliver(pc_key(known->key));
+}
+
+void KeyDecoder::continue_mouse_report(char32_t character) {
+  if (character < 0x20) {
+    // No report holds a control code: the report was cut short, and the
+    // control code is a key of its own.
+    state_ = State::kGround;
+    take_ordinary(character);
+    return;
+  }
+  if (--mouse_characters_left_ == 0) state_ = State::kGround;
+}
+
+// A string runs to BEL or to ESC. The ESC of ST (ESC \) ends it, as Esc and
+// a key hard on it, which is no key; an ESC followed by anything else
+// begins what follows, as a terminal reads it.
+void KeyDecoder::continue_string(char32_t character) {
+  if (character == kBell) {
+    state_ = State::kGround;
+  } else if (character == kEscape) {
+    take_ordinary(character);
+  } else {
+    count_string_character();
+  }
+}
+
+void KeyDecoder::count_string_character() {
+  if (++string_length_ >= kMaxStringCharacters) state_ = State::kGround;
 }
 
 void KeyDecoder::deliver_escape() {

@@ -3,12 +3,19 @@
 // the PC key strings the console delivers ("\0H" for Up, "\x1b" for Esc).
 //
 // An escape sequence is taken whole: one of the common key sequences gives
-// its key, any other CSI (ESC [ parameters intermediates final byte) or SS3
-// (ESC O final byte) sequence is dropped, so it never arrives as Esc plus
-// letters. Esc alone counts as Esc once the escape delay has passed with
-// nothing after it. Time comes from the caller, so every timing can be
-// replayed without a clock; whatever comes in, the decoder holds at most a
-// short sequence and a few keys.
+// its key, and everything else a terminal may send is dropped, so it never
+// arrives as Esc plus letters: any other CSI (ESC [ parameters
+// intermediates final byte) or SS3 (ESC O final byte) sequence, mouse
+// reports (SGR's ESC [ < ... M or m, X10's ESC [ M and three characters),
+// and terminal strings (OSC ESC ], DCS ESC P, APC ESC _, PM ESC ^, SOS
+// ESC X, each up to ESC \ or BEL). Esc alone counts as Esc once the escape
+// delay has passed with nothing after it; Esc and a key within the delay is
+// Alt and that key, which is no key. A second Esc leaves the first one
+// alone. Whatever was cut short is dropped once the escape delay passes
+// with nothing more, and a string ends after kMaxStringCharacters at the
+// latest. Time comes from the caller, so every timing can be replayed
+// without a clock; whatever comes in, the decoder holds at most a short
+// sequence and a few keys.
 #pragma once
 
 #include <chrono>
@@ -82,8 +89,8 @@ class KeyDecoder {
   // A key the terminal layer recognised.
   void feed_key(NamedKey key);
   // Nothing has come for `quiet` since the last character or key: a held
-  // Esc becomes Esc, and a sequence left unfinished is dropped, once
-  // `quiet` reaches the escape delay.
+  // Esc becomes Esc, and a sequence, report or string left unfinished is
+  // dropped, once `quiet` reaches the escape delay.
   void quiet_for(std::chrono::milliseconds quiet);
 
   // Drops the keys typed ahead: those not yet taken, and an Esc held. A
@@ -91,7 +98,8 @@ class KeyDecoder {
   // the rest of it comes.
   void drop_typed_ahead();
 
-  // Whether an Esc or the start of a sequence waits for what follows it.
+  // Whether an Esc, or a sequence, report or string begun, waits for what
+  // follows it.
   bool holding() const { return state_ != State::kGround; }
   std::chrono::milliseconds escape_delay() const { return escape_delay_; }
 
@@ -105,13 +113,20 @@ class KeyDecoder {
   // No more of a sequence than this is kept; a longer one is still taken
   // whole, and is no key.
   static constexpr std::size_t kMaxSequenceBytes = 32;
+  // A terminal string ends after this many characters at the latest: what
+  // follows is keys again.
+  static constexpr std::size_t kMaxStringCharacters = 4096;
 
  private:
-  enum class State : std::uint8_t { kGround, kEscape, kSequence };
+  enum class State : std::uint8_t { kGround, kEscape, kSequence, kMouseReport, kString };
 
   void take_ordinary(char32_t character);
+  void follow_escape(char32_t character);
   void continue_sequence(char32_t character);
   void finish_sequence();
+  void continue_mouse_report(char32_t character);
+  void continue_string(char32_t character);
+  void count_string_character();
   void deliver(std::string key);
   void deliver_escape();
 
@@ -120,6 +135,8 @@ class KeyDecoder {
   bool escape_dropped_ = false;  // the Esc held was typed ahead of a flush
   // The sequence so far, ESC included, up to kMaxSequenceBytes.
   std::string sequence_;
+  int mouse_characters_left_ = 0;
+  std::size_t string_length_ = 0;  // characters of the string so far
   std::deque<std::string> waiting_;
 };
 

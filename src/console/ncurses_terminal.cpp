@@ -13,11 +13,11 @@
 #include <string>
 #include <utility>
 
-#include "text/cp437.h"
 #include "console/key_decoder.h"
 #include "console/plain_glyph.h"
 #include "console/termination_signal.h"
 #include "console/utf8_locale.h"
+#include "text/cp437.h"
 
 // Last of all: it defines a macro for every capability name (lines,
 // columns, tab, bell, ...), which must not meet a name in another header.
@@ -84,6 +84,14 @@ int curses_code(NamedKey key) {
 void define_common_keys() {
   for (const KeySequence& sequence : common_key_sequences())
     define_key(std::string(sequence.bytes).c_str(), curses_code(sequence.key));
+}
+
+// curses takes the start of a mouse report (ESC [ < for xterm, ESC [ M for
+// screen) as a key of its own and leaves the rest of the report as typed
+// characters. Without that key, the whole report reaches the decoder,
+// which drops it.
+void forget_mouse_key() {
+  define_key(nullptr, KEY_MOUSE);
 }
 
 chtype line_drawing(LineSymbol symbol) {
@@ -350,6 +358,7 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<State>()) {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   define_common_keys();
+  forget_mouse_key();
   // Without this, curses flushes its output to look for typed keys at every
   // changed line, and one screen update becomes many small writes.
   typeahead(-1);

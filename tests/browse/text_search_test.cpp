@@ -265,5 +265,33 @@ TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
     EXPECT_EQ(cells_bytes(console_.screen(), row, 10, 66), cells_bytes(before, row, 10, 66)) << row;
 }
 
+TEST_F(TextSearchTest, TextLongerThanTheBoxShowsItsEndInsideTheBox) {
+  open_list(lines_with(80, {}));
+  const ScreenBuffer before = console_.screen();
+  std::string typed;
+  for (int n = 0; n < 10; ++n) typed += "abcdefghi" + std::to_string(n);
+  keys_.type(typed);
+  keys_.key(keys::kEnter);
+  run(SearchMode::kNew);
+
+  EXPECT_EQ(state_.text, typed) << "the whole text is searched for";
+  // Every screen shown while the text was typed: the end of the text on
+  // row 5 from column 10, the cursor's cell at column 64 left free, and
+  // every cell outside the box as it was.
+  const ScreenBuffer& typed_in = terminal_.shown().back();
+  EXPECT_EQ(cells_bytes(typed_in, 5, 10, 64), typed.substr(typed.size() - 54) + " ");
+  for (const ScreenBuffer& shown : terminal_.shown()) {
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        if (row >= 3 && row <= 5 && column >= 10 && column <= 64) continue;
+        if (row >= 4 && row <= 6 && column >= 65 && column <= 66) continue;  // the shadow
+        if (row == 6 && column >= 12) continue;
+        ASSERT_EQ(shown.at(row, column), before.at(row, column))
+            << "row " << row << ", column " << column;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kyn::testing

@@ -210,6 +210,111 @@ TEST_F(ConsoleTest, read_line_shows_the_cursor_only_while_reading) {
   EXPECT_FALSE(terminal.last_cursor().visible);
 }
 
+// The line holds 255 characters; each one past them sounds the error tone.
+// A key typed alone waits out the tone, as the PC did; keys that arrive
+// together (a paste) share one tone and none of them waits.
+TEST_F(ConsoleTest, characters_past_the_full_line_share_one_tone_when_they_arrive_together) {
+  using Steps = std::vector<testing::ScriptStep>;
+  const auto keys = [](std::size_t count, char key) { return Steps(count, std::string(1, key)); };
+  const auto then = [](Steps steps, const Steps& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+  };
+  const std::chrono::microseconds tick{static_cast<long long>(1e6 / Console::kTicksPerSecond)};
+  struct Case {
+    const char* name;
+    Steps keys;
+    int tones;
+    int waits;  // whole tones waited out
+  };
+  const Case cases[] = {
+      {"a paste of 2000", then(keys(2000, 'x'), {keys::kEnter}), 1, 0},
+      {"a paste one past the line", then(keys(256, 'x'), {keys::kEnter}), 1, 0},
+      {"a paste that fits", then(keys(255, 'x'), {keys::kEnter}), 0, 0},
+      {"one key typed alone after the line filled",
+       then(keys(255, 'x'), {Idle{1}, std::string("y"), Idle{1}, keys::kEnter}), 1, 1},
+      {"two keys typed alone",
+       then(keys(255, 'x'),
+            {Idle{1}, std::string("y"), Idle{1}, std::string("y"), Idle{1}, keys::kEnter}),
+       2, 2},
+      {"two pastes", then(keys(300, 'x'), then({Idle{1}}, then(keys(50, 'y'), {keys::kEnter}))), 2,
+       0},
+      {"a paste, then a key typed alone",
+       then(keys(300, 'x'), {Idle{1}, std::string("y"), Idle{1}, keys::kEnter}), 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.clear_screen();
+    const int tones_before = terminal.beeps();
+    const auto slept_before = clock.slept();
+    terminal.script(c.keys);
+    EXPECT_EQ(console.edit_line(), std::string(255, 'x'));
+    EXPECT_EQ(terminal.beeps() - tones_before, c.tones);
+    EXPECT_EQ(clock.slept() - slept_before, c.waits * tick);
+  }
+}
+
+TEST_F(ConsoleTest, a_line_edited_in_a_field_never_leaves_it) {
+  struct Case {
+    const char* name;
+    std::string typed;  // "<" stands for Backspace, "!" for Esc
+    std::string line;
+    const char* field;  // what the field's 12 columns show
+    int cursor_column;
+  };
+  const Case cases[] = {
+      {"a short line", "abc", "abc", "abc         ", 33},
+      {"eleven characters fill the field but its last column", "abcdefghijk", "abcdefghijk",
+       "abcdefghijk ", 41},
+      {"a longer line shows its end", "abcdefghijklmnop", "abcdefghijklmnop", "fghijklmnop ", 41},
+      {"taken back to fit, it shows from the start again", "abcdefghijklm<<<", "abcdefghij",
+       "abcdefghij  ", 40},
+      {"esc clears it", "abcdefghijklmnop!xy", "xy", "xy          ", 32},
+      {"the whole line is kept however long", std::string(300, 'q'), std::string(255, 'q'),
+       "qqqqqqqqqqq ", 41},
+  };
+  // A field of 12 columns from column 30 of row 5, between marks, on a
+  // screen of numbered rows.
+  const auto type_into_the_field = [&](const Case& c) {
+    console.set_color(7, 0);
+    console.clear_screen();
+    number_rows(24);
+    console.locate(5, 29);
+    console.put_text("[");
+    console.locate(5, 42);
+    console.put_text("]");
+    console.set_color(0, 7);
+    console.locate(5, 30);
+    for (const char key : c.typed)
+      terminal.key(key == '<' ? keys::kBackspace : key == '!' ? keys::kEsc : std::string(1, key));
+  };
+  const auto outside_the_field = [](const ScreenBuffer& screen) {
+    std::vector<Cell> cells;
+    for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+      for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
+        if (row != 5 || column < 30 || column > 41) cells.push_back(screen.at(row, column));
+      }
+    }
+    return cells;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    type_into_the_field(c);
+    const std::vector<Cell> before = outside_the_field(console.screen());
+    terminal.script({Idle{1}});  // then the script ends, the line still open
+    EXPECT_THROW(console.edit_line_in_field(12), testing::ScriptEnded);
+    EXPECT_EQ(testing::cells_bytes(console, 5, 30, 41), c.field) << screen_dump(console);
+    EXPECT_EQ(console.cursor_row(), 5);
+    EXPECT_EQ(console.cursor_column(), c.cursor_column);
+    EXPECT_TRUE(outside_the_field(console.screen()) == before) << screen_dump(console);
+
+    type_into_the_field(c);
+    terminal.key(keys::kEnter);
+    EXPECT_EQ(console.edit_line_in_field(12), c.line);
+    EXPECT_EQ(console.cursor_row(), 5) << "Enter leaves the cursor in the field";
+  }
+}
+
 TEST_F(ConsoleTest, clock_moves_in_whole_ticks) {
   clock.set(2026, 12, 21, 0, 0, 1.0);
   const double t = console.clock_seconds();

@@ -133,21 +133,78 @@ TEST(KeyDecoder, esc_waits_for_the_escape_delay_and_a_sequence_for_its_end) {
   expect_cases({
       {"Esc alone, not yet", {"\x1b", 99ms}, {}},
       {"Esc alone after the delay", {"\x1b", 99ms, 100ms}, {kEsc}},
-      {"Esc and a letter typed hard on it",
-       {"\x1b"
-        "a"},
-       {kEsc, "a"}},
-      {"Esc and a digit",
-       {"\x1b"
-        "4"},
-       {kEsc, "4"}},
       {"Esc twice", {"\x1b\x1b", 100ms}, {kEsc, kEsc}},
-      {"Esc and Enter", {"\x1b\r"}, {kEsc, "\r"}},
       {"sequence split by 40 ms", {"\x1b", 40ms, "[6~"}, {kPageDown}},
       {"sequence split inside", {"\x1b[2", 40ms, "5~x"}, {"x"}},
       {"unfinished sequence dropped after the delay", {"\x1b[2", 100ms, "5"}, {"5"}},
       {"unfinished SS3 dropped after the delay", {"\x1bO", 100ms, "P"}, {"P"}},
       {"quiet with nothing held", {100ms, 5000ms, "a"}, {"a"}},
+  });
+}
+
+TEST(KeyDecoder, alt_and_a_key_is_no_key) {
+  // Esc and a key within the escape delay is how a terminal sends Alt and
+  // that key: neither the Esc nor the key arrives. Each is followed by "x"
+  // a while later.
+  expect_cases({
+      {"Alt and a letter",
+       {"\x1b"
+        "a",
+        100ms, "x"},
+       {"x"}},
+      {"Alt and a digit",
+       {"\x1b"
+        "4",
+        100ms, "x"},
+       {"x"}},
+      {"Alt and Enter", {"\x1b\r", 100ms, "x"}, {"x"}},
+      {"Alt and Backspace", {"\x1b\x7f", 100ms, "x"}, {"x"}},
+      {"Alt and a national letter", {"\x1b", U'ä', 100ms, "x"}, {"x"}},
+      {"Alt and a key recognised by name", {"\x1b", NamedKey::kUp, 100ms, "x"}, {"x"}},
+      {"Alt and a letter, and the next key at once",
+       {"\x1b"
+        "ab"},
+       {"b"}},
+      {"Esc, then a key after the delay", {"\x1b", 100ms, "a"}, {kEsc, "a"}},
+  });
+}
+
+TEST(KeyDecoder, terminal_strings_and_mouse_reports_are_dropped_whole) {
+  // Each is followed by "x": the string or report leaves nothing, the key
+  // after it still arrives.
+  expect_cases({
+      {"OSC ended by BEL, a window title", {"\x1b]0;a title\ax"}, {"x"}},
+      {"OSC ended by ST, a colour answer", {"\x1b]11;rgb:0000/0000/0000\x1b\\x"}, {"x"}},
+      {"DCS, a setting's answer", {"\x1bP1$r0;1m\x1b\\x"}, {"x"}},
+      {"APC", {"\x1b_Gi=31;OK\x1b\\x"}, {"x"}},
+      {"PM", {"\x1b^a private message\x1b\\x"}, {"x"}},
+      {"SOS", {"\x1bXa string\x1b\\x"}, {"x"}},
+      {"a string holding control codes and national letters",
+       {"\x1b]2;\r\n\b\t", U'ä', NamedKey::kBackspace, "\ax"},
+       {"x"}},
+      {"a colour question holding the digit 4", {"\x1b]4;1;?\ax"}, {"x"}},
+      {"SGR mouse press", {"\x1b[<0;12;5Mx"}, {"x"}},
+      {"SGR mouse release", {"\x1b[<0;12;5mx"}, {"x"}},
+      {"X10 mouse report", {"\x1b[M !!x"}, {"x"}},
+      {"X10 mouse report of digits and letters", {"\x1b[M#4qx"}, {"x"}},
+      {"X10 mouse report far right, beyond ASCII", {"\x1b[M ", char32_t{0xE0}, "!x"}, {"x"}},
+      {"two strings and a report in a row", {"\x1b]0;a\a\x1bPq\x1b\\\x1b[M !!x"}, {"x"}},
+  });
+}
+
+TEST(KeyDecoder, a_string_cut_short_holds_no_key_for_long) {
+  const std::string body(KeyDecoder::kMaxStringCharacters, 'a');
+  expect_cases({
+      {"ended by the escape delay", {"\x1b]0;a tit", 100ms, "x"}, {"x"}},
+      {"still going within the delay", {"\x1b]0;a tit", 99ms, "le\ax"}, {"x"}},
+      {"a flush keeps it", {"\x1bPa", Flush{}, "b\x1b\\x"}, {"x"}},
+      {"ended by an Esc beginning a key", {"\x1b]0;a tit\x1b[Ax"}, {kUp, "x"}},
+      {"ended by an Esc alone", {"\x1b]0;a tit\x1b", 100ms, "x"}, {kEsc, "x"}},
+      {"ended by its length", {"\x1b]" + body + "xy"}, {"x", "y"}},
+      {"just within its length", {"\x1b]" + body.substr(1) + "xy"}, {"y"}},
+      {"an X10 report cut short", {"\x1b[M ", 100ms, "x"}, {"x"}},
+      {"an X10 report broken by Enter", {"\x1b[M \r"}, {"\r"}},
+      {"an Esc after a string", {"\x1b]0;a\a\x1b", 100ms}, {kEsc}},
   });
 }
 
@@ -173,7 +230,6 @@ TEST(KeyDecoder, holds_only_while_an_esc_or_a_sequence_waits) {
 
 TEST(KeyDecoder, what_breaks_into_a_sequence_counts_as_a_key) {
   expect_cases({
-      {"a recognised key after Esc", {"\x1b", NamedKey::kUp}, {kEsc, kUp}},
       {"a recognised key inside a sequence", {"\x1b[2", NamedKey::kDown}, {kDown}},
       {"Enter inside a sequence", {"\x1b[2\r"}, {"\r"}},
       {"a new sequence inside one", {"\x1b[2\x1b[A"}, {kUp}},
@@ -188,7 +244,7 @@ TEST(KeyDecoder, a_flush_drops_keys_typed_ahead_but_no_sequence_leaks_out) {
   EXPECT_EQ(decoder.take_key(), "") << "keys not taken are dropped";
   expect_cases({
       {"an Esc held is dropped", {"\x1b", Flush{}, 100ms, "x"}, {"x"}},
-      {"an Esc held, then a letter", {"\x1b", Flush{}, "a"}, {"a"}},
+      {"an Esc held, then a letter: Alt and it, no key", {"\x1b", Flush{}, "a", "b"}, {"b"}},
       {"an Esc held, then the rest of its sequence", {"\x1b", Flush{}, "[6~"}, {kPageDown}},
       {"an Esc held, then the rest of an unknown sequence", {"\x1b", Flush{}, "[25~x"}, {"x"}},
       {"a sequence begun", {"\x1b[2", Flush{}, "5~x"}, {"x"}},
@@ -245,9 +301,10 @@ TEST(KeyDecoder, keys_not_taken_are_bounded) {
 }
 
 TEST(KeyDecoder, any_input_leaves_it_ready_for_the_next_key) {
-  // Every byte after ESC and after ESC [, then a quiet time and a key: the
-  // key must arrive, so no input leaves the decoder stuck.
-  for (const char* start : {"\x1b", "\x1b[", "\x1bO", "\x1b[1;"}) {
+  // Every byte after the start of each kind of sequence, report and string,
+  // then a quiet time and a key: the key must arrive, so no input leaves
+  // the decoder stuck.
+  for (const char* start : {"\x1b", "\x1b[", "\x1bO", "\x1b[1;", "\x1b]", "\x1bP", "\x1b[M"}) {
     for (int byte = 0; byte < 256; ++byte) {
       SCOPED_TRACE(std::string("after ") + (start + 1) + ", byte " + std::to_string(byte));
       const std::vector<std::string> keys =

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -157,6 +158,46 @@ TEST_F(EndToEndHostileTerminal, unknown_escape_sequences_do_nothing) {
   leave_normally(*session);
 }
 
+TEST_F(EndToEndHostileTerminal, terminal_strings_mouse_reports_and_alt_keys_do_nothing) {
+  // Each holds digits, letters or Enter that would open a screen, end the
+  // program, jump to a letter or turn the page if it leaked out.
+  const std::vector<std::string_view> hostile = {
+      "\x1b]0;Title 4\a",                  // OSC ended by BEL: a window title
+      "\x1b]11;rgb:0000/0000/0000\x1b\\",  // OSC ended by ST: a colour answer
+      "\x1bP1$r0;4m\x1b\\",                // DCS
+      "\x1b_Gi=2;OK\x1b\\",                // APC
+      "\x1b^4 private\x1b\\",              // PM
+      "\x1bX4 string\x1b\\",               // SOS
+      "\x1b[<0;24;4M",                     // SGR mouse press and release
+      "\x1b[<0;24;4m",
+      "\x1b[M 44",  // X10 mouse press and release
+      "\x1b[M#44",
+      "\x1b"
+      "4",  // Alt-4, Alt-Q, Alt-Enter
+      "\x1bq",
+      "\x1b\r",
+  };
+  // The start of a mouse report is a key of its own in some terminal
+  // descriptions (ESC [ < for xterm, ESC [ M for screen).
+  for (const char* term : {"xterm-256color", "screen"}) {
+    SCOPED_TRACE(std::string("TERM=") + term);
+    const auto session = start({{"TERM", term}});
+    ASSERT_TRUE(wait_for_main_menu(*session)) << session->screen_dump();
+    for (const auto bytes : hostile) session->type(bytes);
+    session->settle(300ms);
+    ASSERT_TRUE(session->running());
+    ASSERT_TRUE(wait_for_main_menu(*session)) << session->screen_dump();
+    // The menu still answers: the browser opens on the key typed after them.
+    session->type("1");
+    ASSERT_TRUE(browser_at(*session, 23)) << session->screen_dump();
+
+    for (const auto bytes : hostile) session->type(bytes);
+    session->type(keys::kDown);
+    ASSERT_TRUE(browser_at(*session, 24)) << session->screen_dump();
+    leave_normally(*session);  // a lone Esc still leaves the browser
+  }
+}
+
 TEST_F(EndToEndHostileTerminal, a_key_split_by_a_slow_link_arrives_whole) {
   struct Split {
     const char* name;
@@ -230,6 +271,106 @@ std::vector<std::string> cells_of(const PtySession& session) {
     rows.push_back(std::move(cells));
   }
   return rows;
+}
+
+// 2000 characters in one write, as a terminal hands over a paste: "0,1,2,...".
+std::string pasted_text() {
+  std::string text;
+  for (int n = 0; text.size() < 2000; ++n) text += std::to_string(n) + ",";
+  return text.substr(0, 2000);
+}
+
+// Every cell of the screen as its character and colours.
+using CellGrid = std::vector<std::vector<std::string>>;
+CellGrid cell_grid(const PtySession& session) {
+  CellGrid grid(static_cast<std::size_t>(session.rows()));
+  for (int row = 1; row <= session.rows(); ++row) {
+    for (int column = 1; column <= session.columns(); ++column) {
+      const ScreenCell cell = session.cell(row, column);
+      grid[row - 1].push_back(utf8_of(cell.code_point) + " " + std::to_string(cell.foreground) +
+                              "/" + std::to_string(cell.background));
+    }
+  }
+  return grid;
+}
+
+// Passes when every cell but those `may_change` names is as it was.
+::testing::AssertionResult kept_but(const CellGrid& before, const CellGrid& now,
+                                    const std::function<bool(int row, int column)>& may_change) {
+  for (std::size_t row = 0; row < before.size(); ++row) {
+    for (std::size_t column = 0; column < before[row].size(); ++column) {
+      if (may_change(static_cast<int>(row + 1), static_cast<int>(column + 1))) continue;
+      if (now[row][column] != before[row][column])
+        return ::testing::AssertionFailure()
+               << "row " << row + 1 << ", column " << column + 1 << ": \"" << now[row][column]
+               << "\", was \"" << before[row][column] << "\"";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(EndToEndHostileTerminal, a_paste_longer_than_the_line_is_answered_at_once_in_its_place) {
+  // Each character past the line's 255 once sounded the tone and waited a
+  // clock tick: this paste took over a minute and a half to be answered.
+  const std::string paste = pasted_text();
+  const std::string line = paste.substr(0, 255);
+  {
+    SCOPED_TRACE("the search box");
+    const auto session = start({});
+    ASSERT_TRUE(open_browser(*session)) << session->screen_dump();
+    session->settle(200ms);
+    const CellGrid page = cell_grid(*session);
+    session->type(keys::kF2);
+    ASSERT_TRUE(session->wait_for_text(4, 10, "   or <Enter> only to EXIT"))
+        << session->screen_dump();
+    session->settle(200ms);
+    const CellGrid asking = cell_grid(*session);
+
+    session->type(paste);
+    // The end of the line within the box, the cursor's cell free after it.
+    const std::string end_of_line = line.substr(line.size() - 54);
+    ASSERT_TRUE(session->wait_for_text(5, 10, end_of_line + " ")) << session->screen_dump();
+    EXPECT_TRUE(kept_but(asking, cell_grid(*session), [](int row, int column) {
+      return row == 5 && column >= 10 && column <= 63;
+    })) << session->screen_dump();
+    EXPECT_TRUE(cells_coloured(*session, 5, 10, 54, 0, 7));
+
+    // Enter searches for the whole line: no line holds it, and the page
+    // comes back as it was.
+    session->type(keys::kEnter);
+    ASSERT_TRUE(session->wait_for_text(4, 10, " text string not found..."))
+        << session->screen_dump();
+    ASSERT_TRUE(session->wait_until([&] { return cell_grid(*session) == page; }))
+        << session->screen_dump();
+    leave_normally(*session);
+  }
+  {
+    SCOPED_TRACE("the code prompt of the extraction");
+    const auto session = start({});
+    ASSERT_TRUE(wait_for_main_menu(*session)) << session->screen_dump();
+    session->type("2");
+    ASSERT_TRUE(session->wait_for_text(6, 1, "Enter number of")) << session->screen_dump();
+    session->type("1\r");
+    ASSERT_TRUE(session->wait_for_text(7, 1, "Enter letter string for e-mail Dept. following @? "))
+        << session->screen_dump();
+    session->settle(200ms);
+    const CellGrid asking = cell_grid(*session);
+
+    session->type(paste);
+    // The line runs on from the prompt's end at column 51 of row 7,
+    // through rows 8 and 9, to column 65 of row 10.
+    ASSERT_TRUE(session->wait_for_text(10, 1, line.substr(190) + " ")) << session->screen_dump();
+    EXPECT_EQ(session->text_at(7, 51, 30), line.substr(0, 30));
+    EXPECT_EQ(session->row_text(8), line.substr(30, 80));
+    EXPECT_EQ(session->row_text(9), line.substr(110, 80));
+    EXPECT_TRUE(kept_but(asking, cell_grid(*session), [](int row, int column) {
+      return (row == 7 && column >= 51) || row == 8 || row == 9 || (row == 10 && column <= 65);
+    })) << session->screen_dump();
+
+    session->type(keys::kEnter);
+    ASSERT_TRUE(session->wait_for_text_anywhere("Search for this anyway y/n? "))
+        << session->screen_dump();
+  }
 }
 
 TEST_F(EndToEndHostileTerminal, a_locale_that_is_not_utf8_shows_the_same_screens) {
