@@ -276,12 +276,19 @@ class Console::FieldEcho final : public Console::LineEcho {
 
 std::string Console::edit_line() {
   RowsEcho echo(*this);
-  return edit_line_with(echo);
+  return *edit_line_with(echo, OnEmptyEsc::kStay);
 }
 
 std::string Console::edit_line_in_field(int width) {
   FieldEcho echo(*this, width);
-  return edit_line_with(echo);
+  return *edit_line_with(echo, OnEmptyEsc::kStay);
+}
+
+std::optional<std::string> Console::read_line_or_leave(std::string_view prompt) {
+  put_text(prompt);
+  put_text("? ");
+  RowsEcho echo(*this);
+  return edit_line_with(echo, OnEmptyEsc::kLeave);
 }
 
 // A key "arrives together" with others when it was already waiting as the
@@ -289,7 +296,7 @@ std::string Console::edit_line_in_field(int width) {
 // held-down key. Such keys, refused one after the other, share one tone and
 // none of them waits; a key typed alone is refused with the tone and the
 // tick it lasts, as ever.
-std::string Console::edit_line_with(LineEcho& echo) {
+std::optional<std::string> Console::edit_line_with(LineEcho& echo, OnEmptyEsc on_empty_esc) {
   std::string line;
   bool came_waiting = false;   // the key read next was waiting as the last one was read
   bool refusal_toned = false;  // the keys arriving together have had their tone
@@ -310,6 +317,12 @@ std::string Console::edit_line_with(LineEcho& echo) {
     if (key == keys::kBackspace) {
       if (!line.empty()) line.pop_back();
     } else if (key == keys::kEsc) {
+      if (line.empty() && on_empty_esc == OnEmptyEsc::kLeave) {
+        echo.finish();
+        cursor_visible_ = false;
+        present();
+        return std::nullopt;
+      }
       line.clear();
     } else if (key.size() == 1 && static_cast<std::uint8_t>(key[0]) >= 32) {
       if (static_cast<int>(line.size()) < kMaxLineLength) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,9 @@ class Console {
   // Writes the prompt and "? ", then reads a line; returns it without
   // leading and trailing blanks.
   std::string read_line(std::string_view prompt);
+  // The same, for a question the user may leave: Esc on an empty line
+  // gives nothing (Esc on a line holding text still clears it).
+  std::optional<std::string> read_line_or_leave(std::string_view prompt);
   // The line editing of read_line at the cursor, with no prompt. The line
   // holds up to kMaxLineLength characters; its echo runs on into the rows
   // below. Each character past a full line sounds the error tone: a key
@@ -100,7 +104,8 @@ class Console {
   class RowsEcho;
   class FieldEcho;
 
-  std::string edit_line_with(LineEcho& echo);
+  enum class OnEmptyEsc { kStay, kLeave };
+  std::optional<std::string> edit_line_with(LineEcho& echo, OnEmptyEsc on_empty_esc);
   void put_byte(std::uint8_t byte);
   void line_end();
   void present_if_due();

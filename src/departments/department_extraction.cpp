@@ -4,6 +4,7 @@
 // in place whole.
 #include "departments/department_extraction.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,10 @@ void show_result(Console& console, RecordFile& result) {
 }  // namespace
 
 void run_department_extraction(Console& console, const DepartmentTable& table) {
-  const std::vector<std::string> codes = ask_for_department_codes(console, table);
+  const std::optional<std::vector<std::string>> codes = ask_for_department_codes(console, table);
+  if (!codes) return;  // left with Esc: nothing written, back to the menu
   ExtractionEcho echo(console);
-  extract_departments(codes, {&echo});
+  extract_departments(*codes, {&echo});
   RecordFile result(kExtractRecordsName);
   show_result(console, result);
 }

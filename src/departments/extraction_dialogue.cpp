@@ -1,7 +1,10 @@
 #include "departments/extraction_dialogue.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/colors.h"
 #include "departments/extraction_count.h"
@@ -27,9 +30,12 @@ constexpr std::string_view kNoPeriod = "no period";
 constexpr std::string_view kUnknown = " does not represent any known Department,";
 constexpr std::string_view kSearchAnyway = " Search for this anyway y/n";
 
-int ask_count(Console& console) {
+// Each question gives nothing once the user leaves it with Esc on an empty line.
+std::optional<int> ask_count(Console& console) {
   for (;;) {
-    const CountAnswer answer = judge_count_answer(console.read_line(kCountPrompt));
+    const std::optional<std::string> line = console.read_line_or_leave(kCountPrompt);
+    if (!line) return std::nullopt;
+    const CountAnswer answer = judge_count_answer(*line);
     switch (answer.verdict) {
       case CountVerdict::kAccepted:
         return answer.count;
@@ -57,9 +63,11 @@ bool confirm_from_table(Console& console, const DepartmentTable& table, const st
   return !names.empty();
 }
 
-std::string ask_code(Console& console, const DepartmentTable& table) {
+std::optional<std::string> ask_code(Console& console, const DepartmentTable& table) {
   for (;;) {
-    const std::string answer = console.read_line(kCodePrompt);
+    const std::optional<std::string> line = console.read_line_or_leave(kCodePrompt);
+    if (!line) return std::nullopt;
+    const std::string& answer = *line;
     switch (code_fault(answer)) {
       case CodeFault::kHoldsAt:
         console.put_line(kNoAt);
@@ -77,18 +85,25 @@ std::string ask_code(Console& console, const DepartmentTable& table) {
     console.error_beep();
     console.put_text(code);
     console.put_text(kUnknown);
-    const std::string anyway = console.read_line(kSearchAnyway);
-    if (answered_yes(anyway)) return code;
+    const std::optional<std::string> anyway = console.read_line_or_leave(kSearchAnyway);
+    if (!anyway) return std::nullopt;
+    if (answered_yes(*anyway)) return code;
   }
 }
 
 }  // namespace
 
-std::vector<std::string> ask_for_department_codes(Console& console, const DepartmentTable& table) {
+std::optional<std::vector<std::string>> ask_for_department_codes(Console& console,
+                                                                 const DepartmentTable& table) {
   for (const std::string_view line : kStartLines) console.put_line(line);
-  const int count = ask_count(console);
+  const std::optional<int> count = ask_count(console);
+  if (!count) return std::nullopt;
   std::vector<std::string> codes;
-  for (int i = 0; i < count; ++i) codes.push_back(ask_code(console, table));
+  for (int i = 0; i < *count; ++i) {
+    std::optional<std::string> code = ask_code(console, table);
+    if (!code) return std::nullopt;
+    codes.push_back(std::move(*code));
+  }
   return codes;
 }
 

@@ -11,12 +11,12 @@
 #include <system_error>
 #include <vector>
 
+#include "console/still_clock.h"
 #include "departments/extraction_dialogue.h"
 #include "lists/department_table.h"
 #include "lists/extraction_files.h"
 #include "lists/list_file.h"
 #include "records/record_file.h"
-#include "console/still_clock.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
@@ -220,6 +220,50 @@ TEST_F(DepartmentExtractionTest, ToneAfterTheRefusalButBeforeTheUnknownCode) {
   EXPECT_EQ(record_text(cells_bytes(terminal_.shown_at_beep()[0], 8, 1, 80)), "no @");
   EXPECT_EQ(record_text(cells_bytes(terminal_.shown_at_beep()[1], 10, 1, 80)), "");
   EXPECT_EQ(shown(10), "xyz" + kUnknown + "y");
+}
+
+// Esc on an empty answer leaves the dialogue at any of its questions; Esc
+// on a line holding text only clears it.
+TEST_F(DepartmentExtractionTest, EscOnAnEmptyAnswerLeavesAtEveryQuestion) {
+  const struct {
+    const char* question;
+    std::vector<std::string> before;  // answers typed with Enter before the Esc
+    bool leaves;
+  } cases[] = {
+      {"the count", {}, true},
+      {"the first code", {"2"}, true},
+      {"the second code", {"2", "qrt"}, true},
+      {"search anyway y/n", {"1", "xyz"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    StillClock clock;
+    HeadlessTerminal keys{clock};
+    Console console{keys, clock};
+    for (const std::string& text : c.before) {
+      keys.type(text);
+      keys.key(keys::kEnter);
+    }
+    keys.type("typed");
+    keys.key(keys::kEsc);  // clears the text: the question stays
+    keys.key(keys::kEsc);  // on the empty line: leaves
+    EXPECT_EQ(ask_for_department_codes(console, table_), std::nullopt);
+    EXPECT_EQ(keys.steps_left(), 0u);
+  }
+}
+
+TEST_F(DepartmentExtractionTest, LeavingTheDialogueWritesNothing) {
+  write_list(numbered_lines(70, "   p@qrt.kyn"));
+  for (const char* name : {kAddressListName, kExtractTextName, kExtractRecordsName})
+    write_file(name, "earlier");
+  const std::set<std::string> before = directory_entries();
+  answer({"1"});
+  keys_.key(keys::kEsc);
+  run_department_extraction(console_, table_);
+  EXPECT_EQ(keys_.steps_left(), 0u);
+  EXPECT_EQ(directory_entries(), before);
+  for (const char* name : {kAddressListName, kExtractTextName, kExtractRecordsName})
+    EXPECT_EQ(read_file(name), "earlier") << name;
 }
 
 // --- what the codes search for --------------------------------------------------

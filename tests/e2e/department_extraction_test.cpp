@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "text/cp437.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"
 #include "e2e/terminal_modes.h"
 #include "support/temp_dir.h"
+#include "text/cp437.h"
 
 namespace kyn::e2e {
 namespace {
@@ -130,6 +130,42 @@ TEST_F(EndToEndExtraction, two_departments_from_the_sample_list) {
   EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0})) << session.screen_dump();
   EXPECT_TRUE(terminal_given_back(session));
   EXPECT_EQ(dir_.read("KYN-DEPT.RND"), expected.rnd);
+}
+
+// Esc on an empty answer line goes back to the main menu from any question
+// of the dialogue, with no file written and the earlier ones untouched.
+TEST_F(EndToEndExtraction, esc_on_an_empty_answer_goes_back_to_the_menu_at_every_question) {
+  const struct {
+    const char* question;
+    std::vector<std::string> answers;  // each typed with Enter before the Esc
+    std::string waiting_for;           // the question then on the screen
+  } cases[] = {
+      {"the count", {}, std::string(kCountPrompt)},
+      {"a code", {"2", "qrt"}, std::string(kCodePrompt)},
+      {"search anyway y/n", {"1", "xyz"}, "Search for this anyway y/n? "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    for (const char* name : {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"})
+      dir_.write(name, "earlier");
+    PtySession session(kyn_list_program(), dir_.path());
+    ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+    session.type("2");
+    ASSERT_TRUE(session.wait_for_text_anywhere(kCountPrompt)) << session.screen_dump();
+    for (const std::string& answer : c.answers) session.type(answer + "\r");
+    ASSERT_TRUE(session.wait_until([&] {
+      return session.screen_dump().find(c.waiting_for) != std::string::npos &&
+             (c.answers.empty() ||
+              session.screen_dump().find(c.answers.back()) != std::string::npos);
+    })) << session.screen_dump();
+    session.type("abc\x1b");  // Esc clears the text typed
+    session.type("\x1b");     // and on the empty line leaves
+    ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+    for (const char* name : {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"})
+      EXPECT_EQ(dir_.read(name), "earlier") << name;
+    session.type("4");
+    EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+  }
 }
 
 }  // namespace
