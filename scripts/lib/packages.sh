@@ -48,5 +48,6 @@ KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev dpkg-dev file man-
 # What the fuzz targets need: clang with its libFuzzer runtime.
 KYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The programs that read the extraction's formats, for tests/formats/: an
-# LDAP server and its tools, a vCard parser, a mail program's aliases.
-KYN_READER_PACKAGES=(slapd ldap-utils python3-vobject neomutt)
+# LDAP server and its tools, a vCard parser, a mail program for its aliases
+# and its query menu, and a terminal emulator to read that menu with.
+KYN_READER_PACKAGES=(slapd ldap-utils python3-vobject neomutt python3-pyte)

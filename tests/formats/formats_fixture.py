@@ -48,6 +48,33 @@ HITS = [
     Hit("Dahl Dan", "<under bildande>", "odl", "dan.dahl@odl.kyn.example"),
 ]
 
+
+def entry_of(address):
+    """A hit as --query answers it: address, name and department."""
+    hit = next(hit for hit in HITS if hit.address == address)
+    return (hit.address, hit.name, hit.department)
+
+
+OLLE = entry_of("olle.oberg@odl.kyn.example")
+DAN = entry_of("dan.dahl@odl.kyn.example")
+LONG_NAME = entry_of("asa-marta.akerstrom@qrt.kyn.example")
+XERXES = entry_of("xerxes@bx.kyn.example")
+STIG = entry_of("stig.nystrom@bx.kyn.example")
+
+# --query TEXT... and the entries it finds: those whose name, department or
+# address holds every text, in any case, the national letters too.
+QUERIES = [
+    (["öberg"], [OLLE]),  # ö finds Ö
+    (["BLÅBÄR"], [OLLE]),  # Å and Ä find å and ä, in the department
+    (["ÅKERSTRÖM", "märta"], [LONG_NAME]),
+    (["stig;", "norr"], [STIG]),  # each text in another part of the entry
+    (["ODL.KYN"], [OLLE, DAN]),  # in the address; odlx.kyn is not odl.kyn
+    (["xerxes"], [XERXES]),  # a name of one word
+    (["<under"], [DAN]),
+    (["åkerström", "xerxes"], []),  # every text must be held
+    (["nobody-by-that-name"], []),
+]
+
 # The organisation of the vCards' ORG when no settings file names one.
 ORGANISATION = "KYN"
 LDAP_BASE = "dc=kyn,dc=example"

@@ -1,36 +1,11 @@
 """--query as a mail program's query_command reads it (NeoMutt, mutt): a
 first line for the user that says how many were found, then one line per
 entry, address TAB name TAB department; exit 0 when some are found and 1
-when none are. An entry is found when its name, department or address holds
-every text, in any case, the national letters too."""
+when none are."""
 
 import re
 
-from formats_fixture import HITS, run_test
-
-
-def entry(address):
-    hit = next(hit for hit in HITS if hit.address == address)
-    return (hit.address, hit.name, hit.department)
-
-
-OLLE = entry("olle.oberg@odl.kyn.example")
-DAN = entry("dan.dahl@odl.kyn.example")
-LONG_NAME = entry("asa-marta.akerstrom@qrt.kyn.example")
-XERXES = entry("xerxes@bx.kyn.example")
-STIG = entry("stig.nystrom@bx.kyn.example")
-
-CASES = [
-    (["öberg"], [OLLE]),  # ö finds Ö
-    (["BLÅBÄR"], [OLLE]),  # Å and Ä find å and ä, in the department
-    (["ÅKERSTRÖM", "märta"], [LONG_NAME]),
-    (["stig;", "norr"], [STIG]),  # each text in another part of the entry
-    (["ODL.KYN"], [OLLE, DAN]),  # in the address; odlx.kyn is not odl.kyn
-    (["xerxes"], [XERXES]),  # a name of one word
-    (["<under"], [DAN]),
-    (["åkerström", "xerxes"], []),  # every text must be held
-    (["nobody-by-that-name"], []),
-]
+from formats_fixture import QUERIES, run_test
 
 
 def check_answer(texts, expected, result, checks):
@@ -47,7 +22,7 @@ def check_answer(texts, expected, result, checks):
 
 
 def test(scratch, checks):
-    for texts, expected in CASES:
+    for texts, expected in QUERIES:
         check_answer(texts, expected, scratch.kyn("--query", *texts), checks)
 
 
