@@ -51,7 +51,7 @@ class Terminal:
         return [line.rstrip() for line in self.screen.display]
 
     def dump(self):
-        return "\n".join(f"{row:2} {line}" for row, line in enumerate(self.lines(), 1))
+        return "\n".join(f"{row:2} {line}" for row, line in enumerate(self.lines(), 1) if line)
 
     def wait_until(self, condition, timeout=WAIT):
         """Reads the program's output until `condition(lines)` holds; false

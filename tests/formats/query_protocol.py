@@ -1,7 +1,7 @@
 """--query as a mail program's query_command reads it (NeoMutt, mutt): a
 first line for the user that says how many were found, then one line per
 entry, address TAB name TAB department; exit 0 when some are found and 1
-when none are."""
+when none are, with nothing on stderr either way."""
 
 import re
 
@@ -11,6 +11,8 @@ from formats_fixture import QUERIES, run_test
 def check_answer(texts, expected, result, checks):
     what = f"--query {' '.join(texts)}"
     checks.equal(f"{what}: exit status", result.returncode, 0 if expected else 1)
+    # NeoMutt lets the command's stderr through onto its screen.
+    checks.equal(f"{what}: stderr", result.stderr, b"")
     lines = result.stdout.decode("utf-8", "replace").splitlines()
     if expected:
         first = lines[0] if lines else ""

@@ -52,7 +52,11 @@ def as_compared(value):
 def test(scratch, checks):
     raw = scratch.extract("vcard")
     check_lines(raw, checks)
-    cards = list(vobject.readComponents(raw.decode("utf-8", "replace")))
+    try:
+        cards = list(vobject.readComponents(raw.decode("utf-8", "replace")))
+    except vobject.base.ParseError as error:
+        checks.fail(f"vcard does not parse: {error}")
+        return
     for card in cards:
         checks.equal("a card's type", card.name, "VCARD")
     checks.same_hits("vcard (version, FN, N family, N given, EMAIL, ORG)",
