@@ -1,6 +1,9 @@
 # Installs the Debian packages named as arguments that are not installed yet:
 # with apt-get as root, with sudo where it exists, otherwise it prints the
-# command to run and stops.
+# command to run and stops. No service a package brings is started by its
+# install (slapd would start the system's own directory server): where the
+# system has no policy-rc.d of its own, one that refuses every start is put
+# in place for the install and taken away after it.
 ensure_packages() {
   local missing=()
   local package
@@ -11,18 +14,31 @@ ensure_packages() {
   done
   [ "${#missing[@]}" -eq 0 ] && return 0
 
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo apt-get update -qq
-    sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  else
-    echo "Please install the missing packages first:" >&2
-    echo "  apt-get install ${missing[*]}" >&2
-    exit 1
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Please install the missing packages first:" >&2
+      echo "  apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    as_root=(sudo)
   fi
+
+  echo "Installing: ${missing[*]}"
+  (
+    set -e
+    policy=/usr/sbin/policy-rc.d
+    if [ ! -e "$policy" ]; then
+      trap '"${as_root[@]}" rm -f "$policy"' EXIT
+      trap 'exit 1' HUP INT TERM
+      printf '#!/bin/sh\n# No service starts while the packages are installed.\nexit 101\n' |
+        "${as_root[@]}" tee "$policy" >/dev/null
+      "${as_root[@]}" chmod 755 "$policy"
+    fi
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  )
 }
 
 # What building the program needs.
@@ -33,3 +49,7 @@ KYN_PACKAGE_PACKAGES=(dpkg-dev file man-db groff-base lintian)
 KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev "${KYN_PACKAGE_PACKAGES[@]}")
 # What the fuzz targets need: clang with its libFuzzer runtime.
 KYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The programs that read the extraction's formats, for tests/formats/: an
+# LDAP server and its tools, a vCard parser, a mail program for its aliases
+# and its query menu, and a terminal emulator to read that menu with.
+KYN_READER_PACKAGES=(slapd ldap-utils python3-vobject neomutt python3-pyte)

@@ -1,0 +1,216 @@
+"""--format ldif loaded into a real OpenLDAP: a slapd of the test's own,
+configured in the scratch directory (mdb, suffix dc=kyn,dc=example, the
+core, cosine and inetorgperson schemas), takes the base entry with slapadd,
+offline, and serves it on a free port of 127.0.0.1 only; ldapadd then adds
+the program's LDIF as it is, and ldapsearch finds each hit by its address
+with its cn, sn and ou, and one entry for each department code. The server
+is stopped by its pid, and waited for, however the test ends.
+
+The program's LDIF goes in through ldapadd rather than slapadd: slapadd
+reads no "version: 1" line, which RFC 2849 puts first and ldapadd reads."""
+
+import base64
+import socket
+import subprocess
+import time
+
+from formats_fixture import DISTINCT_CODES, HITS, LDAP_BASE, Stop, run_test, surname
+
+SCHEMAS = "/etc/ldap/schema"  # Debian's slapd puts them there
+MODULES = "/usr/lib/ldap"
+ROOT_DN = f"cn=admin,{LDAP_BASE}"
+ROOT_PASSWORD = "only-for-this-test"  # the server listens on 127.0.0.1 for the test alone
+
+BASE_ENTRY = f"""dn: {LDAP_BASE}
+objectClass: top
+objectClass: dcObject
+objectClass: organization
+dc: kyn
+o: KYN
+"""
+
+
+def check_ldif_text(raw, checks):
+    """The rules that OpenLDAP does not hold the LDIF to, as it reads plain
+    UTF-8 and "ou: <under bildande>" alike: a value is written plain only
+    where RFC 2849 allows it (ASCII, no blank, colon or "<" first, no blank
+    last) and in base64 otherwise; and "version: 1" comes first."""
+    text = raw.decode("utf-8", "replace")
+    # A line beginning with a blank goes on the one before.
+    lines = text.replace("\r\n", "\n").replace("\n ", "").splitlines()
+    checks.equal("the LDIF's first line", lines[0] if lines else None, "version: 1")
+    for line in lines[1:]:
+        if not line or line.startswith("#"):
+            continue
+        attribute, colon, value = line.partition(":")
+        if not colon:
+            checks.fail(f"ldif: a line with no colon: {line!r}")
+        elif value.startswith(":"):
+            try:
+                base64.b64decode(value[1:].strip(), validate=True).decode("utf-8")
+            except ValueError:
+                checks.fail(f"ldif: {attribute} is no base64 of UTF-8: {line!r}")
+        elif not safe_string(value[1:] if value.startswith(" ") else value):
+            checks.fail(f"ldif: {attribute} must be written in base64: {line!r}")
+
+
+def safe_string(value):
+    return (all(0 < ord(char) < 128 and char not in "\r\n" for char in value)
+            and not value.startswith((" ", ":", "<")) and not value.endswith(" "))
+
+
+def slapd_conf(scratch):
+    database = scratch.path / "mdb"
+    database.mkdir()
+    return scratch.write("slapd.conf", f"""\
+include {SCHEMAS}/core.schema
+include {SCHEMAS}/cosine.schema
+include {SCHEMAS}/inetorgperson.schema
+pidfile {scratch.path}/slapd.pid
+argsfile {scratch.path}/slapd.args
+modulepath {MODULES}
+moduleload back_mdb
+database mdb
+maxsize 16777216
+suffix "{LDAP_BASE}"
+rootdn "{ROOT_DN}"
+rootpw {ROOT_PASSWORD}
+directory {database}
+""")
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Server:
+    """slapd in the foreground (-d 0), so that its pid is the server's."""
+
+    ATTEMPTS = 5  # another test may take the free port first
+    READY_WITHIN = 15  # seconds
+
+    def __init__(self, scratch, conf):
+        self.scratch = scratch
+        self.conf = conf
+        self.process = None
+        self.url = None
+
+    def start(self):
+        for _ in range(self.ATTEMPTS):
+            self.url = f"ldap://127.0.0.1:{free_port()}"
+            log = open(self.scratch.path / "slapd.log", "wb")
+            self.process = subprocess.Popen(
+                ["slapd", "-d", "0", "-f", str(self.conf), "-h", self.url + "/"],
+                env=self.scratch.env, stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT)
+            log.close()
+            if self._ready():
+                return
+            self.stop()
+        raise Stop("slapd did not start:\n"
+                   + (self.scratch.path / "slapd.log").read_text("utf-8", "replace"))
+
+    def _ready(self):
+        deadline = time.monotonic() + self.READY_WITHIN
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                return False  # it ended: the port was taken, or the configuration is bad
+            answer = self.scratch.run(["ldapsearch", "-x", "-H", self.url, "-o", "nettimeout=2",
+                                       "-b", LDAP_BASE, "-s", "base", "-LLL", "dn"], timeout=10)
+            if answer.returncode == 0:
+                return True
+            time.sleep(0.1)
+        return False
+
+    def stop(self):
+        if self.process is None or self.process.poll() is not None:
+            return
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def search(self, search_filter, *attributes):
+        """The entries found, each a dict of attribute to its list of values."""
+        answer = self.scratch.run(["ldapsearch", "-x", "-H", self.url, "-o", "nettimeout=5",
+                                   "-o", "ldif-wrap=no", "-LLL", "-b", LDAP_BASE,
+                                   search_filter, *attributes], timeout=20, expect=0)
+        return parse_ldif(answer.stdout)
+
+
+def parse_ldif(raw):
+    """ldapsearch's unwrapped LDIF: entries split by blank lines, each line
+    "attribute: value" or "attribute:: base64", compared in UTF-8."""
+    entries = []
+    for block in raw.decode("utf-8").split("\n\n"):
+        entry = {}
+        for line in block.splitlines():
+            attribute, _, value = line.partition(":")
+            if value.startswith(":"):
+                value = base64.b64decode(value[1:].strip()).decode("utf-8")
+            else:
+                value = value[1:] if value.startswith(" ") else value
+            entry.setdefault(attribute.lower(), []).append(value)
+        if entry:
+            entries.append(entry)
+    return entries
+
+
+def slapadd(scratch, conf, ldif):
+    # -q would skip the schema checks that make the load a test
+    scratch.run(["slapadd", "-f", str(conf), "-l", str(ldif)], timeout=30, expect=0)
+
+
+def ldapadd(server, ldif):
+    server.scratch.run(["ldapadd", "-x", "-H", server.url, "-o", "nettimeout=5", "-D", ROOT_DN,
+                        "-w", ROOT_PASSWORD, "-f", str(ldif)], timeout=30, expect=0)
+
+
+def check_hits(server, checks):
+    for hit in HITS:
+        found = server.search(f"(mail={hit.address})", "cn", "sn", "ou", "mail", "objectClass")
+        if len(found) != 1:
+            checks.fail(f"(mail={hit.address}) finds {len(found)} entries, not 1")
+            continue
+        entry = found[0]
+        checks.equal(f"dn of {hit.address}", entry.get("dn"),
+                     [f"mail={hit.address},ou={hit.code},{LDAP_BASE}"])
+        checks.equal(f"cn of {hit.address}", entry.get("cn"), [hit.name])
+        checks.equal(f"sn of {hit.address}", entry.get("sn"), [surname(hit.name)])
+        checks.equal(f"ou of {hit.address}", entry.get("ou"), [hit.department])
+        checks.equal(f"mail of {hit.address}", entry.get("mail"), [hit.address])
+        classes = [value.lower() for value in entry.get("objectclass", [])]
+        checks.that("inetorgperson" in classes,
+                    f"{hit.address} is no inetOrgPerson: {entry.get('objectclass')}")
+
+
+def check_departments(server, checks):
+    found = server.search("(objectClass=organizationalUnit)", "ou")
+    checks.same_hits("department entries (dn, ou)",
+                     [(entry["dn"][0], tuple(entry.get("ou", []))) for entry in found],
+                     [(f"ou={code},{LDAP_BASE}", (code,)) for code in DISTINCT_CODES])
+    people = server.search("(objectClass=inetOrgPerson)", "mail")
+    checks.equal("number of people", len(people), len(HITS))
+
+
+def test(scratch, checks):
+    scratch.env["LDAPNOINIT"] = "1"  # the tools read no ldap.conf of the machine's
+    ldif = scratch.write("hits.ldif", scratch.extract("ldif"))
+    check_ldif_text(ldif.read_bytes(), checks)
+    conf = slapd_conf(scratch)
+    slapadd(scratch, conf, scratch.write("base.ldif", BASE_ENTRY))
+    server = Server(scratch, conf)
+    try:
+        server.start()
+        ldapadd(server, ldif)
+        check_hits(server, checks)
+        check_departments(server, checks)
+    finally:
+        server.stop()
+
+
+run_test(test)

@@ -1,0 +1,31 @@
+"""--query as a mail program's query_command reads it (NeoMutt, mutt): a
+first line for the user that says how many were found, then one line per
+entry, address TAB name TAB department; exit 0 when some are found and 1
+when none are, with nothing on stderr either way."""
+
+import re
+
+from formats_fixture import QUERIES, run_test
+
+
+def check_answer(texts, expected, result, checks):
+    what = f"--query {' '.join(texts)}"
+    checks.equal(f"{what}: exit status", result.returncode, 0 if expected else 1)
+    # NeoMutt lets the command's stderr through onto its screen.
+    checks.equal(f"{what}: stderr", result.stderr, b"")
+    lines = result.stdout.decode("utf-8", "replace").splitlines()
+    if expected:
+        first = lines[0] if lines else ""
+        checks.that("\t" not in first and re.search(rf"\b{len(expected)}\b", first),
+                    f"{what}: the first line does not give the number found,"
+                    f" {len(expected)}: {first!r}")
+    checks.same_hits(f"{what}: entries (address, name, department)",
+                     [line.split("\t") for line in lines[1:]], expected)
+
+
+def test(scratch, checks):
+    for texts, expected in QUERIES:
+        check_answer(texts, expected, scratch.kyn("--query", *texts), checks)
+
+
+run_test(test)
