@@ -116,8 +116,17 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       line.format = arguments[at];
     } else if ((command->takes_codes || command->takes_texts) && word != "-C" &&
                command_named(word) == nullptr) {
-      (command->takes_codes ? line.codes : line.texts)
-          .push_back(command->takes_codes ? department_code(word) : word);
+      if (command->takes_codes) {
+        line.codes.push_back(department_code(word));
+      } else {
+        // A mail program hands over what was typed as one word: each of
+        // its words is a text of its own.
+        for (std::size_t at = word.find_first_not_of(' '); at != std::string::npos;) {
+          const std::size_t end = word.find(' ', at);
+          line.texts.push_back(word.substr(at, end - at));
+          at = word.find_first_not_of(' ', end);
+        }
+      }
     } else {
       return misplaced(word);
     }

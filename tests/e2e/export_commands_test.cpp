@@ -140,6 +140,7 @@ TEST_F(EndToEndExport, wrong_formats_and_a_query_without_text_are_usage_errors) 
        "kyn-list: one of --print and --format, once\n"},
       {{"--convert", "--format", "csv"}, "kyn-list: --format goes with --extract or --census\n"},
       {{"--query"}, "kyn-list: --query needs a text to look for\n"},
+      {{"--query", "  "}, "kyn-list: --query needs a text to look for\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
