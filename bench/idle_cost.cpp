@@ -1,8 +1,9 @@
 // What the program costs while it waits for a key: the built kyn-list runs
 // in a pseudo-terminal on a generated list, first on the main menu, then in
 // the browser; for each screen this prints the share of one core it used
-// and how often it updated the terminal. A waiting screen should stay
-// under 2% of a core and about 60 updates a second.
+// and how often it updated the terminal. The waiting menu should stay
+// under 1% of a core and 1,500 bytes a second (a tick's changes at a time),
+// the browser under 2%.
 //
 //   kyn_idle_cost [path/to/kyn-list] [seconds per screen]
 #include <signal.h>

@@ -148,12 +148,14 @@ void measure_search(SideBySide& result, ListResults& results, ProgramSession& pr
                           (grep_line == found_at ? " (the same)" : " (DIFFERENT)"));
 }
 
-double idle_share(ProgramSession& program, int seconds) {
+ListResults::Idle idle_cost(ProgramSession& program, int seconds) {
   const double before = cpu_seconds(program.pid());
+  const std::size_t bytes_before = program.terminal().raw_output().size();
   const auto start = std::chrono::steady_clock::now();
   keep_reading(program.terminal(), std::chrono::seconds(seconds));
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return (cpu_seconds(program.pid()) - before) / elapsed.count();
+  const auto bytes = static_cast<double>(program.terminal().raw_output().size() - bytes_before);
+  return {(cpu_seconds(program.pid()) - before) / elapsed.count(), bytes / elapsed.count()};
 }
 
 // The commands for scripts on the same list and codes, in a directory of
@@ -214,12 +216,12 @@ void measure_in_one_run(ListResults& results, const ListFacts& facts, const RunS
   ProgramSession program(settings.program, results.list.dir);
   measure_census(results, program, settings);
   if (results.full) {
-    results.idle_menu_share = idle_share(program, settings.idle_seconds);
+    results.idle_menu = idle_cost(program, settings.idle_seconds);
     measure_extraction(results, program, facts, settings);
   }
   program.enter_browser();
   if (results.full) {
-    results.idle_browser_share = idle_share(program, settings.idle_seconds);
+    results.idle_browser = idle_cost(program, settings.idle_seconds);
     results.program_bytes = program_key_bytes(program, facts);
   }
   measure_search(results.failed_search, results, program, settings, "failed search",

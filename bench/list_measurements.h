@@ -37,7 +37,13 @@ struct ListResults {
   SideBySide conversion, extraction;
   Samples startup;
   KeyBytes program_bytes, pager_bytes;
-  double idle_menu_share = 0, idle_browser_share = 0;
+  // A screen waiting for a key: the share of a core it takes and the bytes
+  // a second it writes to the terminal.
+  struct Idle {
+    double share = 0;
+    double bytes_per_second = 0;
+  };
+  Idle idle_menu, idle_browser;
   // What the run noticed: the answers of both sides compared, and what was chosen.
   std::vector<std::string> notes;
 };

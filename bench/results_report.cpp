@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "terminal_bytes.h"
 
@@ -16,6 +17,9 @@ constexpr double kConversionAndExtractionRatio = 1.0;
 constexpr double kStartupSeconds = 0.200;
 constexpr double kBytesRatio = 1.25;
 constexpr double kIdleShare = 0.02;
+// The waiting menu is kind to a slow link and to the machine all day.
+constexpr double kIdleMenuShare = 0.01;
+constexpr double kIdleBytesPerSecond = 1500;
 constexpr double kMemoryAllowanceMib = 32;
 // A mail program waits for its query command's answer.
 constexpr double kQueryRatio = 1.0;
@@ -61,10 +65,16 @@ void add_byte_rows(ResultTable& table, const ListResults& list) {
 
 void add_idle_rows(ResultTable& table, const ListResults& list, int seconds) {
   const std::string over = " (" + std::to_string(seconds) + " s)";
-  for (const auto& [where, share] : {std::pair{"idle CPU, main menu", list.idle_menu_share},
-                                     std::pair{"idle CPU, browser", list.idle_browser_share}}) {
-    table.add_row({where + over, list.list.lines, share_text(share), "", "", "", "",
-                   "< " + share_text(kIdleShare), share < kIdleShare});
+  for (const auto& [where, idle, share_limit] :
+       {std::tuple{"main menu", list.idle_menu, kIdleMenuShare},
+        std::tuple{"browser", list.idle_browser, kIdleShare}}) {
+    table.add_row({std::string("idle CPU, ") + where + over, list.list.lines,
+                   share_text(idle.share), "", "", "", "", "< " + share_text(share_limit),
+                   idle.share < share_limit});
+    char bytes[32];
+    std::snprintf(bytes, sizeof bytes, "%.0f B/s", idle.bytes_per_second);
+    table.add_row({std::string("idle terminal bytes, ") + where + over, list.list.lines, bytes, "",
+                   "", "", "", "\u2264 1,500 B/s", idle.bytes_per_second <= kIdleBytesPerSecond});
   }
 }
 

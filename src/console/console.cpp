@@ -171,6 +171,19 @@ std::string Console::read_key() {
   return key;
 }
 
+std::string Console::read_key_until_tick() {
+  present();
+  const double micros = static_cast<double>(clock_.now().since_midnight.count());
+  const double tick = 1e6 / kTicksPerSecond;
+  const double next_tick = (std::floor(micros / tick) + 1) * tick;
+  const auto wait = std::chrono::milliseconds(
+      std::max<long long>(1, static_cast<long long>(std::ceil((next_tick - micros) / 1000))));
+  std::string key = terminal_.poll_key(wait);
+  unchanged_polls_ = 0;
+  answering_key_ = !key.empty();
+  return key;
+}
+
 std::string Console::wait_for_key() {
   for (;;) {
     std::string key = read_key();

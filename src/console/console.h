@@ -67,6 +67,11 @@ class Console {
   // wait at once.
   std::string read_key();
   std::string wait_for_key();  // polls read_key until a key comes
+  // The next key, or "" once the clock's next tick has come: a screen that
+  // changes only from tick to tick (the main menu, waiting) shows its
+  // changes at once and waits out the rest of the tick for a key, so it
+  // neither writes to the terminal nor takes the processor between ticks.
+  std::string read_key_until_tick();
   // Writes the prompt and "? ", then reads a line; returns it without
   // leading and trailing blanks.
   std::string read_line(std::string_view prompt);

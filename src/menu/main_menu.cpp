@@ -75,7 +75,9 @@ class MainMenu {
   MenuChoice run() {
     draw_screen();
     for (;;) {
-      const std::string key = console_.read_key();
+      // One pass a clock tick while nothing is typed: the caption and the
+      // clock move by the tick, and the sparkle takes its turn with them.
+      const std::string key = console_.read_key_until_tick();
       caption_step();
       sparkle_step();
       clock_update();
