@@ -16,7 +16,9 @@ inline constexpr const char* kTextListName = "E-MAIL.KYN";
 inline constexpr std::int64_t kSmallestListBytes = 5000;
 
 // Whether a list file of `bytes` holds a list the screens and commands use.
-constexpr bool holds_a_list(std::int64_t bytes) { return bytes > kSmallestListBytes; }
+constexpr bool holds_a_list(std::int64_t bytes) {
+  return bytes > kSmallestListBytes;
+}
 
 class ListFile : public RecordFile {
  public:
@@ -31,11 +33,11 @@ class ListFile : public RecordFile {
 bool make_list_from_text(ListFile& list);
 
 // Writes the lines of the text list at `text_path` as records 1, 2, ... to
-// `list` (not committed); returns the number of lines. Lines end at CR LF,
-// LF or CR; a Ctrl-Z ends the text. A list written in UTF-8 is turned into
-// code page 437 first (a character the code page lacks becomes "?"); a line
-// longer than 80 characters is then cut. Memory stays bounded whatever the
-// file holds.
+// `list` (not committed); returns the number of lines. The lines are those
+// of read_text_list (lists/text_list_reader.h): ended by CR LF, LF or CR up
+// to a Ctrl-Z, a list written in UTF-8 turned into code page 437 first (a
+// character the code page lacks becomes "?"), a line longer than 80
+// characters then cut. Memory stays bounded whatever the file holds.
 std::int32_t convert_text_list(const std::filesystem::path& text_path, ReplacementFile& list);
 
 }  // namespace kyn

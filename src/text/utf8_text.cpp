@@ -63,7 +63,8 @@ bool Utf8Check::take(std::string_view bytes) {
   return valid_;
 }
 
-void Utf8ToCp437::take(std::string_view bytes, std::string& out) {
+void Utf8ToCp437::take(std::string_view bytes, std::string& out,
+                       std::vector<MissingGlyph>* missing) {
   for (const char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (pending_ == 0) {
@@ -79,15 +80,16 @@ void Utf8ToCp437::take(std::string_view bytes, std::string& out) {
       continue;
     }
     code_point_ = (code_point_ << 6) | (byte & 0x3F);
-    if (--pending_ == 0) finish_character(out);
+    if (--pending_ == 0) finish_character(out, missing);
   }
 }
 
-void Utf8ToCp437::finish_character(std::string& out) {
+void Utf8ToCp437::finish_character(std::string& out, std::vector<MissingGlyph>* missing) {
   const bool mark = at_start_ && code_point_ == kByteOrderMark;
   at_start_ = false;
   if (mark) return;
   const std::optional<std::uint8_t> byte = cp437::from_unicode(code_point_);
+  if (!byte && missing != nullptr) missing->push_back({out.size(), code_point_});
   out.push_back(byte ? static_cast<char>(*byte) : '?');
 }
 
