@@ -70,6 +70,8 @@ std::string ask_code(Console& console, const DepartmentTable& table) {
         console.error_beep();
         continue;
       case CodeFault::kNone:
+      case CodeFault::kEmpty:         // the table's rules, not a typed answer's:
+      case CodeFault::kHoldsCapital:  // code_fault gives neither
         break;
     }
     const std::string code = department_code(answer);
