@@ -7,6 +7,7 @@
 #include "console/colors.h"
 #include "departments/department_census.h"
 #include "departments/department_extraction.h"
+#include "lists/contact.h"
 #include "lists/department_table.h"
 #include "lists/list_file.h"
 #include "menu/main_menu.h"
@@ -22,7 +23,7 @@ int run_program(Console& console, std::optional<double> fixed_speed) {
   console.set_color(kLightGrey);
 
   std::optional<ListFile> list_left_open{std::in_place};
-  if (!prepare_list_file(console, *list_left_open)) return kEnded;
+  if (!prepare_list_file(console, *list_left_open, built_in_contact())) return kEnded;
   const double speed = fixed_speed ? *fixed_speed : console.measure_speed();
 
   for (;;) {
@@ -30,7 +31,7 @@ int run_program(Console& console, std::optional<double> fixed_speed) {
     list_left_open.reset();  // no file stays open into the next function
     switch (choice) {
       case MenuChoice::kBrowse:
-        ListBrowser(console).run(speed);
+        ListBrowser(console, built_in_contact()).run(speed);
         break;
       case MenuChoice::kExtract:
         run_department_extraction(console, departments);
