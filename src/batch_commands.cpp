@@ -17,6 +17,7 @@
 #include "lists/department_table.h"
 #include "lists/extraction.h"
 #include "lists/list_file.h"
+#include "lists/settings.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
 #include "text/blank_trim.h"
@@ -66,9 +67,8 @@ class AddressLine final : public ExtractionWriter {
   std::string line_;
 };
 
-int extract(const CommandLine& command_line) {
+int extract(const CommandLine& command_line, const DepartmentTable& table) {
   require_list();
-  const DepartmentTable& table = built_in_departments();
   for (const std::string& code : command_line.codes) {
     if (!table.knows(code))
       std::fprintf(stderr, "kyn-list: \"%s\" is no known department code; searched anyway\n",
@@ -99,12 +99,12 @@ int census(const CommandLine& command_line) {
   return kDone;
 }
 
-int run_in_directory(const CommandLine& command_line) {
+int run_in_directory(const CommandLine& command_line, const Settings& settings) {
   switch (command_line.action) {
     case ProgramAction::kConvert:
       return convert();
     case ProgramAction::kExtract:
-      return extract(command_line);
+      return extract(command_line, settings.departments);
     case ProgramAction::kCensus:
       return census(command_line);
     default:
@@ -116,7 +116,10 @@ int run_in_directory(const CommandLine& command_line) {
 
 int run_batch_command(const CommandLine& command_line) {
   try {
-    return finish_output(run_in_directory(command_line));
+    // Every command takes up the settings file first: a fault in it stops
+    // the command before it writes anything.
+    const Settings settings = load_settings();
+    return finish_output(run_in_directory(command_line, settings));
   } catch (const CommandFailed& failure) {
     std::fprintf(stderr, "kyn-list: %s\n", failure.message.c_str());
   } catch (const std::exception& error) {  // a file error names the file and why

@@ -26,7 +26,7 @@ ensure_packages() {
 }
 
 # What building the program needs.
-KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base)
+KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base libtomlplusplus-dev)
 # What the tests and benchmarks need besides.
 KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev dpkg-dev file man-db groff-base)
 # What the fuzz targets need: clang with its libFuzzer runtime.
