@@ -59,7 +59,12 @@ class SettingsReader {
                         std::to_string(where.begin.column) + ": " + what);
   }
 
-  static std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+  static std::string quoted(std::string_view text) {
+    std::string quoted_text = "\"";
+    quoted_text += text;
+    quoted_text += '"';
+    return quoted_text;
+  }
 
   const toml::table& table_of(const toml::key& key, const toml::node& node) const {
     if (!node.is_table())
