@@ -52,6 +52,11 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
                                            : ProgramAction::kConvert;
     return line;
   }
+  if (command == "--departments" || command == "--check") {
+    if (!rest.empty()) return usage_error("unknown argument \"" + rest.front() + "\"");
+    line.action = command == "--departments" ? ProgramAction::kDepartments : ProgramAction::kCheck;
+    return line;
+  }
   if (command == "--extract" || command == "--census") {
     std::vector<std::string> words;
     for (const std::string& argument : rest) {
@@ -75,7 +80,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
 
 std::string usage_line() {
   return "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print] CODE... |"
-         " --census [--print]]";
+         " --census [--print] | --departments | --check]";
 }
 
 std::string version_line() {
@@ -107,6 +112,13 @@ std::string help_text() {
          "                            KYN-DEPT.@ and KYN-DEPT.ALL\n"
          "  --print                   with --extract, print the addresses joined by\n"
          "                            \", \"; with --census, print the report\n"
+         "  --departments             print the department table in force: code, tab,\n"
+         "                            name, sorted by code\n"
+         "  --check                   print what is wrong in E-MAIL.KYN, one line each\n"
+         "                            (E-MAIL.KYN:LINE: what); status 1 if anything\n"
+         "\n"
+         "The departments and the contact the screens name come from kyn-list.toml\n"
+         "in that directory, when it is there.\n"
          "\n"
          "For example, a weekly job:\n"
          "  kyn-list -C /srv/kyn --convert &&\n"

@@ -2,7 +2,8 @@
 // terminal; --help and --version answer on stdout and touch neither the
 // terminal nor any file; --convert, --extract and --census do the screens'
 // work on the files without a terminal, for scripts and scheduled jobs;
-// anything else is a usage error.
+// --departments and --check show the department table in force and what
+// is wrong in the text list; anything else is a usage error.
 #pragma once
 
 #include <string>
@@ -11,13 +12,15 @@
 namespace kyn {
 
 enum class ProgramAction {
-  kScreens,     // no command: the full-screen program
-  kHelp,        // --help
-  kVersion,     // --version
-  kConvert,     // --convert
-  kExtract,     // --extract [--print] CODE...
-  kCensus,      // --census [--print]
-  kUsageError,  // anything else
+  kScreens,      // no command: the full-screen program
+  kHelp,         // --help
+  kVersion,      // --version
+  kConvert,      // --convert
+  kExtract,      // --extract [--print] CODE...
+  kCensus,       // --census [--print]
+  kDepartments,  // --departments
+  kCheck,        // --check
+  kUsageError,   // anything else
 };
 
 struct CommandLine {

@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     case kyn::ProgramAction::kConvert:
     case kyn::ProgramAction::kExtract:
     case kyn::ProgramAction::kCensus:
+    case kyn::ProgramAction::kDepartments:
+    case kyn::ProgramAction::kCheck:
       return kyn::run_batch_command(command_line);
     default:
       return kyn::answer_command_line(command_line);
