@@ -68,15 +68,16 @@ std::string character_name(char32_t c) {
 // kept one after the other in one block, each after a byte of its length
 // (a line keeps at most 80), and found through a table of open slots of 16
 // bytes: a list of half a million addresses costs a few allocations, and a
-// look-up mostly one slot.
+// look-up mostly one slot. A slot's place follows from its 32-bit tag of
+// the address's hash alone, so the table grows without reading the
+// addresses again.
 class FirstLines {
  public:
   // The line `address` was first on, or nothing when this is its first.
   std::optional<std::int32_t> first_or_add(std::string_view address, std::int32_t line) {
     if (2 * (used_ + 1) > slots_.size()) grow();
-    const std::uint64_t hash = std::hash<std::string_view>{}(address);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32) | 1;  // 0 marks a free slot
-    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+    const auto tag = static_cast<std::uint32_t>(std::hash<std::string_view>{}(address)) | 1;
+    for (std::size_t i = place_of(tag);; i = (i + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[i];
       if (slot.tag == 0) {
         slot = {tag, line, addresses_.size()};
@@ -91,21 +92,27 @@ class FirstLines {
 
  private:
   struct Slot {
-    std::uint32_t tag = 0;
+    std::uint32_t tag = 0;  // 0: a free slot
     std::int32_t line = 0;
     std::size_t at = 0;  // of the length byte in `addresses_`
   };
+
+  // The top bits of the tag mixed, as many as the table has places.
+  std::size_t place_of(std::uint32_t tag) const {
+    return static_cast<std::size_t>((tag * 0x9E3779B97F4A7C15ULL) >> (64 - place_bits_));
+  }
 
   std::string_view address_at(std::size_t at) const {
     return std::string_view(addresses_).substr(at + 1, static_cast<std::uint8_t>(addresses_[at]));
   }
 
   void grow() {
-    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+    place_bits_ = slots_.empty() ? 10 : place_bits_ + 1;
+    std::vector<Slot> old(std::size_t{1} << place_bits_);
     old.swap(slots_);
     for (const Slot& slot : old) {
       if (slot.tag == 0) continue;
-      std::size_t i = std::hash<std::string_view>{}(address_at(slot.at)) & (slots_.size() - 1);
+      std::size_t i = place_of(slot.tag);
       while (slots_[i].tag != 0) i = (i + 1) & (slots_.size() - 1);
       slots_[i] = slot;
     }
@@ -113,6 +120,7 @@ class FirstLines {
 
   std::string addresses_;
   std::vector<Slot> slots_;
+  int place_bits_ = 0;
   std::size_t used_ = 0;
 };
 

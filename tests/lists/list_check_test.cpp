@@ -161,6 +161,20 @@ TEST(ListCheckTest, the_same_address_again_names_the_line_it_was_first_on) {
                       {29, "the address \"per.ek@bot.kyn.example\" again, first on line 25"}}));
 }
 
+// Remembered however many addresses come between.
+TEST(ListCheckTest, the_same_address_is_found_again_after_thousands_of_others) {
+  std::string text = heading();
+  for (int n = 0; n < 5000; ++n)
+    text += "Ek Per, Botanik\r\n   per." + std::to_string(n) + "@bot.kyn.example\r\n";
+  text +=
+      "Ek Per, Botanik\r\n   PER.0@bot.kyn.example\r\n"
+      "Ek Per, Botanik\r\n   per.4999@bot.kyn.example\r\n";
+  EXPECT_EQ(
+      findings_of(text),
+      (Findings{{10025, "the address \"PER.0@bot.kyn.example\" again, first on line 25"},
+                {10027, "the address \"per.4999@bot.kyn.example\" again, first on line 10023"}}));
+}
+
 TEST(ListCheckTest, the_heading_holds_no_address_and_the_census_starts_after_it) {
   std::string text = heading();
   text.replace(text.find("heading line"), 12, "keeper@adm.kyn.example");
