@@ -138,6 +138,11 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
       {"a contact line too long for the screen",
        "[contact]\ncountry = \"" + name_of_77 + "\xC3\xA5\xC3\xA4\xC3\xB6\xC3\xA5\"\n",
        "kyn-list.toml:2:11: contact line \"country\" is 81 columns long; the screen has 80"},
+      {"a national letter outside quotes", "[departments]\nhj\xC3\xB6 = \"Hjort\"\n",
+       "kyn-list.toml:2:3: Error while parsing key-value pair: expected '=', saw '\xC3\xB6'"},
+      {"a character beyond ASCII after a value", "[departments]\nqrt = \"a\" \xE3\x80\x81\n",
+       "kyn-list.toml:2:11: Error while parsing key-value pair: expected a comment or whitespace, "
+       "saw '\xE3\x80\x81'"},
       {"text that is no UTF-8", "[contact]\nname = \"Sj\xF6\"\n",
        "kyn-list.toml:2:10: Encountered invalid utf-8 sequence"},
   };
