@@ -12,15 +12,17 @@
 namespace kyn {
 
 enum class ProgramAction {
-  kScreens,      // no command: the full-screen program
-  kHelp,         // --help
-  kVersion,      // --version
-  kConvert,      // --convert
-  kExtract,      // --extract [--print] CODE...
-  kCensus,       // --census [--print]
+  kScreens,     // no command: the full-screen program
+  kHelp,        // --help
+  kVersion,     // --version
+  kConvert,     // --convert
+  kExtract,     // --extract [--print] CODE...
+  kCensus,      // --census [--print]
+  kUsageError,  // anything else
+
+  // Commands that write nothing:
   kDepartments,  // --departments
   kCheck,        // --check
-  kUsageError,   // anything else
 };
 
 struct CommandLine {
