@@ -2,7 +2,7 @@
 """Writes examples/E-MAIL.KYN, the sample employee list of the fictional KYN.
 
 Every name in it is made up from name parts; the departments are those of
-the program's own department table, read from src/departments/
+the program's own department table, read from src/lists/
 department_table.cpp so that list and table cannot drift apart. The file is
 code page 437 with CRLF line ends: 23 heading lines, then per employee a name
 line "Surname Firstname, Department name" and an address line
@@ -20,7 +20,7 @@ import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-TABLE_SOURCE = HERE.parent / "src" / "departments" / "department_table.cpp"
+TABLE_SOURCE = HERE.parent / "src" / "lists" / "department_table.cpp"
 OUTPUT = HERE / "E-MAIL.KYN"
 
 EMPLOYEES = 300
@@ -157,7 +157,7 @@ def heading(employee_count, department_count):
         "  Kyrkmyra Institute for Nature Research",
         DOUBLE_RULE,
         "",
-        "  This is a sample list for trying KYN-LIST.EXE. KYN is a fictional",
+        "  This is a sample list for trying kyn-list. KYN is a fictional",
         "  organisation: every name, department and address below is invented.",
         "",
         "  Each employee takes two lines: the name, surname first, with the",

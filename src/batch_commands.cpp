@@ -6,13 +6,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "console/utf8_locale.h"
 #include "lists/census_csv.h"
@@ -20,8 +26,10 @@
 #include "lists/department_table.h"
 #include "lists/extraction.h"
 #include "lists/extraction_formats.h"
+#include "lists/list_check.h"
 #include "lists/list_file.h"
 #include "lists/list_query.h"
+#include "lists/settings.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
 #include "text/cp437.h"
@@ -103,10 +111,10 @@ void print_lines_of(std::string_view crlf_text) {
   }
 }
 
-int extract(const CommandLine& command_line) {
+int extract(const CommandLine& command_line, const Settings& settings) {
+  const DepartmentTable& table = settings.departments;
   require_list();
   say_if_the_list_changed();
-  const DepartmentTable& table = built_in_departments();
   const std::vector<std::string> codes = in_code_page(command_line.codes);
   for (const std::string& code : codes) {
     if (!table.knows(code))
@@ -118,7 +126,8 @@ int extract(const CommandLine& command_line) {
     return kDone;
   }
   const std::unique_ptr<FormatWriter> printer =
-      make_format_writer(command_line.format, stdout, codes, FormatSettings{});
+      make_format_writer(command_line.format, stdout, codes,
+                         {cp437::to_utf8(settings.contact.institution), settings.ldap_base});
   extract_departments(codes, {printer.get()});
   if (printer->found_any()) return kDone;
   std::fprintf(stderr, "kyn-list: nothing found\n");
@@ -160,16 +169,70 @@ int query(const CommandLine& command_line) {
   return kDone;
 }
 
-int run_in_directory(const CommandLine& command_line) {
+// One line a department, "code<TAB>name" in UTF-8, in the byte order of
+// the UTF-8 codes; rows of the same code keep their order in the table.
+int departments(const DepartmentTable& table) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (const Department& row : table.rows())
+    lines.emplace_back(cp437::to_utf8(row.code), cp437::to_utf8(row.name));
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [code, name] : lines) std::printf("%s\t%s\n", code.c_str(), name.c_str());
+  return kDone;
+}
+
+// Each finding as "E-MAIL.KYN:LINE: what is wrong", the form compilers and
+// grep -n use, so that an editor can step through them.
+class PrintedFindings final : public ListFindings {
+ public:
+  explicit PrintedFindings(std::string file_name) : file_name_(std::move(file_name)) {}
+  void found(std::int32_t line, std::string_view message) override {
+    std::printf("%s:%d: %.*s\n", file_name_.c_str(), line, static_cast<int>(message.size()),
+                message.data());
+  }
+
+ private:
+  std::string file_name_;
+};
+
+// 0 when the list is clean, 1 with a finding; 2, as for a usage error, when
+// there is no list to check, so that a script can tell "something wrong in
+// it" from "not checked".
+int check(const DepartmentTable& table) {
+  constexpr int kClean = 0;
+  constexpr int kFindings = 1;
+  constexpr int kNotChecked = 2;
+  const std::optional<std::int64_t> text_size = existing_file_size(kTextListName);
+  if (!text_size || *text_size == 0) {
+    std::fprintf(
+        stderr, "kyn-list: %s\n",
+        (std::string(kTextListName) + (text_size ? " is empty" : " is not here to check")).c_str());
+    return kNotChecked;
+  }
+  const std::filesystem::path text_path = resolve_file_name(kTextListName);
+  PrintedFindings findings(text_path.filename().string());
+  try {
+    return check_text_list(text_path, table, findings) == 0 ? kClean : kFindings;
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "kyn-list: %s\n", error.what());
+    return kNotChecked;
+  }
+}
+
+int run_in_directory(const CommandLine& command_line, const Settings& settings) {
   switch (command_line.action) {
     case ProgramAction::kConvert:
       return convert();
     case ProgramAction::kExtract:
-      return extract(command_line);
+      return extract(command_line, settings);
     case ProgramAction::kCensus:
       return census(command_line);
     case ProgramAction::kQuery:
       return query(command_line);
+    case ProgramAction::kDepartments:
+      return departments(settings.departments);
+    case ProgramAction::kCheck:
+      return check(settings.departments);
     default:
       return answer_command_line(command_line);
   }
@@ -179,7 +242,10 @@ int run_in_directory(const CommandLine& command_line) {
 
 int run_batch_command(const CommandLine& command_line) {
   try {
-    return finish_output(run_in_directory(command_line));
+    // Every command takes up the settings file first: a fault in it stops
+    // the command before it writes anything.
+    const Settings settings = load_settings();
+    return finish_output(run_in_directory(command_line, settings));
   } catch (const CommandFailed& failure) {
     std::fprintf(stderr, "kyn-list: %s\n", failure.message.c_str());
   } catch (const std::exception& error) {  // a file error names the file and why

@@ -41,6 +41,8 @@ constexpr Command kCommands[] = {
     {"--extract", ProgramAction::kExtract, kExtractionFormats, true, false},
     {"--census", ProgramAction::kCensus, kCensusFormats, false, false},
     {"--query", ProgramAction::kQuery, {}, false, true},
+    {"--departments", ProgramAction::kDepartments, {}, false, false},
+    {"--check", ProgramAction::kCheck, {}, false, false},
 };
 
 const Command* command_named(std::string_view word) {
@@ -139,7 +141,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
 std::string usage_line() {
   return "usage: kyn-list [-C DIR] [--help | --version | --convert |"
          " --extract [--print | --format FORMAT] CODE... | --census [--print | --format FORMAT] |"
-         " --query TEXT...]";
+         " --query TEXT... | --departments | --check]";
 }
 
 std::string version_line() {
@@ -175,9 +177,18 @@ std::string help_text() {
          "                            lines, csv, vcard, ldif or mutt (aliases); the\n"
          "                            census as text (--print) or csv. Nothing found\n"
          "                            by --extract: exit status 3\n"
+         "\n"
+         "Without a terminal, writing nothing:\n"
+         "  --departments             print the department table in force: code, tab,\n"
+         "                            name, sorted by code\n"
+         "  --check                   print what is wrong in E-MAIL.KYN, one line each\n"
+         "                            (E-MAIL.KYN:LINE: what); status 1 if anything\n"
          "  --query TEXT...           the entries whose name, department or address\n"
          "                            holds every TEXT, for a mail program's query\n"
          "                            command: exit status 1 when there is none\n"
+         "\n"
+         "The organisation's departments and the contact the screens name come\n"
+         "from kyn-list.toml in that directory, when it is there.\n"
          "\n"
          "For example, a weekly job:\n"
          "  kyn-list -C /srv/kyn --convert &&\n"

@@ -2,7 +2,8 @@
 // terminal; --help and --version answer on stdout and touch neither the
 // terminal nor any file; --convert, --extract and --census do the screens'
 // work on the files without a terminal, for scripts and scheduled jobs;
-// anything else is a usage error.
+// --departments and --check show the department table in force and what
+// is wrong in the text list; anything else is a usage error.
 #pragma once
 
 #include <string>
@@ -19,6 +20,10 @@ enum class ProgramAction {
   kCensus,      // --census [--print | --format FORMAT]
   kQuery,       // --query TEXT...
   kUsageError,  // anything else
+
+  // Commands that write nothing:
+  kDepartments,  // --departments
+  kCheck,        // --check
 };
 
 struct CommandLine {

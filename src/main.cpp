@@ -5,7 +5,8 @@
 // closes its files and the terminal is restored before anything is printed:
 // the program loop's return (the menu's exit entry, the missing-list
 // screen), a file error (a message on stderr, status 1), or a termination
-// signal (raised again).
+// signal (raised again). A settings file it cannot use ends it before the
+// terminal starts (a message on stderr, status 1).
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "console/termination_signal.h"
 #include "console/utf8_locale.h"
 #include "lists/list_file.h"
+#include "lists/settings.h"
 #include "program_loop.h"
 
 namespace kyn {
@@ -37,7 +40,18 @@ struct Outcome {
   std::string message;
 };
 
-Outcome run_in_terminal() {
+// The settings file, read before the terminal starts, so that a fault in it
+// stops the program with nothing drawn; nothing when it did.
+std::optional<Settings> settings_for_the_screens() {
+  try {
+    return load_settings();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "kyn-list: %s\n", error.what());
+    return std::nullopt;
+  }
+}
+
+Outcome run_in_terminal(const Settings& settings) {
   Outcome outcome;
   try {
     NcursesTerminal terminal;
@@ -45,7 +59,7 @@ Outcome run_in_terminal() {
     SystemClock clock;
     Console console(terminal, clock);
     try {
-      outcome.status = run_program(console);
+      outcome.status = run_program(console, settings);
     } catch (const TerminationRequested& request) {
       outcome.signal_number = request.signal_number;
     } catch (const std::exception& error) {
@@ -84,15 +98,19 @@ int main(int argc, char** argv) {
     case kyn::ProgramAction::kExtract:
     case kyn::ProgramAction::kCensus:
     case kyn::ProgramAction::kQuery:
+    case kyn::ProgramAction::kDepartments:
+    case kyn::ProgramAction::kCheck:
       return kyn::run_batch_command(command_line);
     default:
       return kyn::answer_command_line(command_line);
   }
 
+  const std::optional<kyn::Settings> settings = kyn::settings_for_the_screens();
+  if (!settings) return 1;
   // Before curses starts: it reads keys and draws in the character type of
   // the moment.
   kyn::prefer_utf8_character_type();
-  const kyn::Outcome outcome = kyn::run_in_terminal();
+  const kyn::Outcome outcome = kyn::run_in_terminal(*settings);
   if (!outcome.message.empty()) std::fprintf(stderr, "kyn-list: %s\n", outcome.message.c_str());
   // The screens make the list file again only while it is small.
   if (kyn::text_list_newer_than_list())

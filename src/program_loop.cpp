@@ -7,22 +7,21 @@
 #include "console/colors.h"
 #include "departments/department_census.h"
 #include "departments/department_extraction.h"
-#include "lists/department_table.h"
 #include "lists/list_file.h"
+#include "lists/settings.h"
 #include "menu/main_menu.h"
 #include "records/replacement_file.h"
 
 namespace kyn {
 
-int run_program(Console& console, std::optional<double> fixed_speed) {
+int run_program(Console& console, const Settings& settings, std::optional<double> fixed_speed) {
   constexpr int kEnded = 0;
   remove_abandoned_replacements();
   console.clear_screen();
-  const DepartmentTable& departments = built_in_departments();
   console.set_color(kLightGrey);
 
   std::optional<ListFile> list_left_open{std::in_place};
-  if (!prepare_list_file(console, *list_left_open)) return kEnded;
+  if (!prepare_list_file(console, *list_left_open, settings.contact)) return kEnded;
   const double speed = fixed_speed ? *fixed_speed : console.measure_speed();
 
   for (;;) {
@@ -30,10 +29,10 @@ int run_program(Console& console, std::optional<double> fixed_speed) {
     list_left_open.reset();  // no file stays open into the next function
     switch (choice) {
       case MenuChoice::kBrowse:
-        ListBrowser(console).run(speed);
+        ListBrowser(console, settings.contact).run(speed);
         break;
       case MenuChoice::kExtract:
-        run_department_extraction(console, departments);
+        run_department_extraction(console, settings.departments);
         break;
       case MenuChoice::kCensus:
         run_department_census(console);

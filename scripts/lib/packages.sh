@@ -42,7 +42,7 @@ ensure_packages() {
 }
 
 # What building the program needs.
-KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base)
+KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base libtomlplusplus-dev)
 # What scripts/check-package needs to make the Debian package and check it.
 KYN_PACKAGE_PACKAGES=(dpkg-dev file man-db groff-base lintian)
 # What the tests and benchmarks need besides.

@@ -47,13 +47,14 @@ constexpr Label kHotKeys[] = {
 // list file live exactly as long as this.
 class BrowserRun {
  public:
-  BrowserRun(Console& console, double speed) : console_(console), speed_(speed) {}
+  BrowserRun(Console& console, const Contact& contact, double speed)
+      : console_(console), contact_(contact), speed_(speed) {}
 
   void run() {
     const std::string title = restore_title_line(console_);
     list_.open();
     if (!holds_a_list(list_.length_in_bytes())) {
-      show_list_too_small_screen(console_, list_);
+      show_list_too_small_screen(console_, list_, contact_);
       return;
     }
     draw_status_rows(title);
@@ -154,6 +155,7 @@ class BrowserRun {
   void set_list_colors() { console_.set_color(kListForeground, kListBackground); }
 
   Console& console_;
+  const Contact& contact_;
   const double speed_;
   ListFile list_;
   SearchText search_text_;
@@ -166,7 +168,7 @@ class BrowserRun {
 }  // namespace
 
 void ListBrowser::run(double speed) {
-  BrowserRun(console_, speed).run();
+  BrowserRun(console_, contact_, speed).run();
 }
 
 }  // namespace kyn

@@ -1,6 +1,5 @@
 #include "browse/list_preparation.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,18 +10,7 @@ namespace {
 
 constexpr std::string_view kMakingMessage = "making random access file KYN-LIST.RND...";
 
-// Who to ask for the list, one line each, as the missing-list screen shows it.
-constexpr std::array<std::string_view, 7> kContactLines = {
-    "Directory keeper",                  // role
-    "Staff Information Unit",            // unit
-    "Department of Administration",      // department
-    "KYN",                               // institution
-    "P.O. Box 100, 00100 Example City",  // postal address
-    "Exampleland",                       // country
-    "staff.directory@adm.kyn.example",   // e-mail address
-};
-
-void show_missing_list_screen(Console& console) {
+void show_missing_list_screen(Console& console, const Contact& contact) {
   console.set_color(kLightRed);
   console.put_line("NO E-MAIL.KYN FILE FOUND");
   console.set_color(kBrightWhite);
@@ -30,21 +18,21 @@ void show_missing_list_screen(Console& console) {
   console.put_line();
   console.put_line("contact:");
   console.put_line();
-  for (const std::string_view line : kContactLines) console.put_line(line);
+  for (const std::string_view line : contact_lines(contact)) console.put_line(line);
   console.put_line();
   console.read_line("FOR NECESSARY FILES.  HIT ENTER WHEN READY");
 }
 
 }  // namespace
 
-bool prepare_list_file(Console& console, ListFile& list) {
+bool prepare_list_file(Console& console, ListFile& list, const Contact& contact) {
   list.open();
   if (holds_a_list(list.length_in_bytes())) return true;
 
   console.set_color(kBrightWhite + kBlink);
   console.put_line(kMakingMessage);
   if (!make_list_from_text(list)) {
-    show_missing_list_screen(console);
+    show_missing_list_screen(console, contact);
     return false;
   }
   console.locate(1, 1);

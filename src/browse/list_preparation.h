@@ -5,13 +5,14 @@
 #pragma once
 
 #include "console/console.h"
+#include "lists/contact.h"
 #include "lists/list_file.h"
 
 namespace kyn {
 
 // Opens the list file into `list`, converting the text list while it is
-// small. False once the missing-list screen has been shown and answered:
-// the program ends then, with status 0.
-bool prepare_list_file(Console& console, ListFile& list);
+// small. False once the missing-list screen, which names `contact`, has
+// been shown and answered: the program ends then, with status 0.
+bool prepare_list_file(Console& console, ListFile& list, const Contact& contact);
 
 }  // namespace kyn

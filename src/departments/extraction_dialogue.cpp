@@ -78,6 +78,8 @@ std::optional<std::string> ask_code(Console& console, const DepartmentTable& tab
         console.error_beep();
         continue;
       case CodeFault::kNone:
+      case CodeFault::kEmpty:         // the table's rules, not a typed answer's:
+      case CodeFault::kHoldsCapital:  // code_fault gives neither
         break;
     }
     const std::string code = department_code(answer);

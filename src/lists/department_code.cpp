@@ -4,6 +4,22 @@
 
 namespace kyn {
 
+std::string_view code_fault_text(CodeFault fault) {
+  switch (fault) {
+    case CodeFault::kNone:
+      break;
+    case CodeFault::kHoldsAt:
+      return "a department code may not hold \"@\"";
+    case CodeFault::kHoldsPeriod:
+      return "a department code may not hold \".\"";
+    case CodeFault::kEmpty:
+      return "a department code may not be empty";
+    case CodeFault::kHoldsCapital:
+      return "a department code may not hold capital letters";
+  }
+  return "";
+}
+
 std::string department_code(std::string_view typed) {
   return fold_ascii_case(typed);
 }

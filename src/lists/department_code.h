@@ -13,16 +13,34 @@ inline constexpr int kMostDepartmentCodes = 20;
 
 enum class CodeFault {
   kNone,
-  kHoldsAt,      // a code may not hold "@"
-  kHoldsPeriod,  // a code may not hold "."
+  kHoldsAt,       // a code may not hold "@"
+  kHoldsPeriod,   // a code may not hold "."
+  kEmpty,         // a code of the table may not be empty
+  kHoldsCapital,  // a code of the table may not hold A-Z
 };
 
-// "@" is looked for first, as the dialogue answers it.
+// Whether `code` can be searched for at all. "@" is looked for first, as
+// the dialogue answers it.
 constexpr CodeFault code_fault(std::string_view code) {
   if (code.find('@') != std::string_view::npos) return CodeFault::kHoldsAt;
   if (code.find('.') != std::string_view::npos) return CodeFault::kHoldsPeriod;
   return CodeFault::kNone;
 }
+
+// Whether a department table may hold `code`: one the dialogue can type and
+// match. Besides the rule above it is not empty, and it holds no capital
+// A-Z, since what is typed is lower-cased before it is looked up.
+constexpr CodeFault table_code_fault(std::string_view code) {
+  const CodeFault searched = code_fault(code);
+  if (searched != CodeFault::kNone) return searched;
+  if (code.empty()) return CodeFault::kEmpty;
+  for (const char c : code)
+    if (c >= 'A' && c <= 'Z') return CodeFault::kHoldsCapital;
+  return CodeFault::kNone;
+}
+
+// The rule `fault` breaks, for a message: "a department code may not ...".
+std::string_view code_fault_text(CodeFault fault);
 
 // The code as it is searched for: as typed, with A-Z lower-cased (a code
 // page 437 letter stays as it is).

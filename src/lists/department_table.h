@@ -2,7 +2,8 @@
 // part of an address between "@" and the next ".") and its display name,
 // in code page 437. The built-in table has 104 rows: rows 1-83 stand in
 // ascending code order, a shorter code before a longer one it begins
-// with; rows 84-104 follow in no order.
+// with; rows 84-104 follow in no order. The settings file may give a table
+// of its own instead (lists/settings.h).
 #pragma once
 
 #include <string>

@@ -50,11 +50,11 @@ inline constexpr const char* kListChangedMessage =
     "E-MAIL.KYN changed after KYN-LIST.RND was made from it: kyn-list --convert takes it up";
 
 // Writes the lines of the text list at `text_path` as records 1, 2, ... to
-// `list` (not committed); returns the number of lines. Lines end at CR LF,
-// LF or CR; a Ctrl-Z ends the text. A list written in UTF-8 is turned into
-// code page 437 first (a character the code page lacks becomes "?"); a line
-// longer than 80 characters is then cut. Memory stays bounded whatever the
-// file holds.
+// `list` (not committed); returns the number of lines. The lines are those
+// of read_text_list (lists/text_list_reader.h): ended by CR LF, LF or CR up
+// to a Ctrl-Z, a list written in UTF-8 turned into code page 437 first (a
+// character the code page lacks becomes "?"), a line longer than 80
+// characters then cut. Memory stays bounded whatever the file holds.
 std::int32_t convert_text_list(const std::filesystem::path& text_path, ReplacementFile& list);
 
 }  // namespace kyn

@@ -1,5 +1,6 @@
 #include "text/utf8_text.h"
 
+#include <cstring>
 #include <optional>
 
 #include "text/cp437.h"
@@ -35,12 +36,29 @@ bool is_continuation(std::uint8_t byte) {
   return (byte & 0xC0) == 0x80;
 }
 
+// The length of the run of ASCII bytes `bytes` begins with, looked at eight
+// bytes at a time: most of a list is ASCII.
+std::size_t ascii_run(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t run = 0;
+  for (std::uint64_t word; run + 8 <= bytes.size(); run += 8) {
+    std::memcpy(&word, bytes.data() + run, 8);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (run < bytes.size() && static_cast<std::uint8_t>(bytes[run]) < 0x80) ++run;
+  return run;
+}
+
 }  // namespace
 
 bool Utf8Check::take(std::string_view bytes) {
-  for (const char c : bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (!valid_) return false;
-    const auto byte = static_cast<std::uint8_t>(c);
+    if (pending_ == 0) {
+      i += ascii_run(bytes.substr(i));
+      if (i == bytes.size()) break;
+    }
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
     if (pending_ == 0) {
       pending_ = continuation_count(byte, code_point_);
       if (pending_ < 0) valid_ = false;
@@ -63,7 +81,8 @@ bool Utf8Check::take(std::string_view bytes) {
   return valid_;
 }
 
-void Utf8ToCp437::take(std::string_view bytes, std::string& out) {
+void Utf8ToCp437::take(std::string_view bytes, std::string& out,
+                       std::vector<MissingGlyph>* missing) {
   for (const char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (pending_ == 0) {
@@ -79,15 +98,16 @@ void Utf8ToCp437::take(std::string_view bytes, std::string& out) {
       continue;
     }
     code_point_ = (code_point_ << 6) | (byte & 0x3F);
-    if (--pending_ == 0) finish_character(out);
+    if (--pending_ == 0) finish_character(out, missing);
   }
 }
 
-void Utf8ToCp437::finish_character(std::string& out) {
+void Utf8ToCp437::finish_character(std::string& out, std::vector<MissingGlyph>* missing) {
   const bool mark = at_start_ && code_point_ == kByteOrderMark;
   at_start_ = false;
   if (mark) return;
   const std::optional<std::uint8_t> byte = cp437::from_unicode(code_point_);
+  if (!byte && missing != nullptr) missing->push_back({out.size(), code_point_});
   out.push_back(byte ? static_cast<char>(*byte) : '?');
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kyn {
 
@@ -29,16 +30,25 @@ class Utf8Check {
   char32_t smallest_ = 0;    // below this the character was written too long
 };
 
+// A character that code page 437 has no glyph for: where the "?" that
+// stands for it went in the output, and the character itself.
+struct MissingGlyph {
+  std::size_t at;  // an index into the `out` of Utf8ToCp437::take
+  char32_t code_point;
+};
+
 // Turns well-formed UTF-8 into code page 437: ASCII and control bytes as
 // they are, other characters as the byte with their glyph, or "?" when the
 // code page has none. A byte-order mark at the very start is dropped.
 class Utf8ToCp437 {
  public:
-  // Appends the code page 437 bytes of `bytes` to `out`.
-  void take(std::string_view bytes, std::string& out);
+  // Appends the code page 437 bytes of `bytes` to `out`; each "?" written
+  // for a character without a glyph is added to `missing`, when given, so
+  // that it can be told from a "?" of the text.
+  void take(std::string_view bytes, std::string& out, std::vector<MissingGlyph>* missing = nullptr);
 
  private:
-  void finish_character(std::string& out);
+  void finish_character(std::string& out, std::vector<MissingGlyph>* missing);
 
   bool at_start_ = true;
   int pending_ = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/still_clock.h"
+#include "lists/contact.h"
 #include "lists/list_file.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
@@ -79,7 +80,7 @@ class ListBrowserTest : public ::testing::Test {
   void browse(const std::vector<ScriptStep>& steps) {
     keys_.script(steps);
     keys_.key(keys::kEsc);
-    ListBrowser(console_).run(1.0);
+    ListBrowser(console_, built_in_contact()).run(1.0);
     EXPECT_EQ(keys_.steps_left(), 0u) << "the browser left before Esc";
   }
 
@@ -489,6 +490,9 @@ TEST_F(ListBrowserTest, NationalLowerCaseSearchFindsOnlyLowerCase) {
 // --- a list file that is too small ---------------------------------------------
 
 TEST_F(ListBrowserTest, ListOfMoreThan5000BytesIsBrowsedOtherwiseTooSmall) {
+  // The contact's postal lines, the fourth left empty; the e-mail address is
+  // not shown.
+  const Contact contact{"Keeper", "Unit", "Department", "", "Box 1", "Sk\x86ne", "k@adm.example"};
   struct Case {
     const char* name;
     std::optional<std::size_t> bytes;  // none: no list file at all
@@ -511,7 +515,7 @@ TEST_F(ListBrowserTest, ListOfMoreThan5000BytesIsBrowsedOtherwiseTooSmall) {
     console_.set_color(15, 1);
     console_.clear_screen();
     keys_.key(c.browsed ? keys::kEsc : keys::kEnter);
-    ListBrowser(console_).run(1.0);
+    ListBrowser(console_, contact).run(1.0);
     EXPECT_EQ(keys_.steps_left(), 0u);
     if (c.browsed) {
       expect_page(23);
@@ -523,8 +527,11 @@ TEST_F(ListBrowserTest, ListOfMoreThan5000BytesIsBrowsedOtherwiseTooSmall) {
     EXPECT_EQ(row_bytes(console_, 3), to_record("FULL PROGRAM MAY BE AVAILABLE FROM:"));
     EXPECT_EQ(console_.cell_attr(3, 1), pc_attribute(15, 1));
     EXPECT_EQ(row_bytes(console_, 4), std::string(80, ' '));
+    const std::vector<std::string> postal = {"Keeper", "Unit",  "Department",
+                                             "",       "Box 1", "Sk\x86ne"};
     for (int row = 5; row <= 10; ++row) {
-      EXPECT_NE(console_.cell_char(row, 1), ' ') << "contact line " << row - 4;
+      EXPECT_EQ(row_bytes(console_, row), to_record(postal[static_cast<std::size_t>(row - 5)]))
+          << "contact line " << row - 4 << screen_dump(console_);
       EXPECT_EQ(console_.cell_attr(row, 1), pc_attribute(15, 1));
     }
     EXPECT_EQ(row_bytes(console_, 11), std::string(80, ' '));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/still_clock.h"
+#include "lists/contact.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
@@ -42,10 +43,14 @@ struct ListStart {
   ListFile list;
   std::optional<int> end_status;  // set when the start ended the program
 
-  explicit ListStart(std::vector<ScriptStep> keys = {}) { terminal.script(std::move(keys)); }
-  void run() {
-    if (!prepare_list_file(console, list)) end_status = 0;
+  explicit ListStart(std::vector<ScriptStep> keys = {}, Contact contact = built_in_contact())
+      : contact(std::move(contact)) {
+    terminal.script(std::move(keys));
   }
+  void run() {
+    if (!prepare_list_file(console, list, contact)) end_status = 0;
+  }
+  Contact contact;
   std::string row_text(int row) const { return std::string(record_text(row_bytes(console, row))); }
 };
 
@@ -193,17 +198,35 @@ TEST_F(PrepareListFileTest, MissingListScreenWaitsForEnterThenEndsTheProgram) {
   }
   // Seven contact lines: who keeps the list and how to reach them, the last
   // an e-mail address.
+  const std::vector<std::string> contact = {"Directory keeper",
+                                            "Staff Information Unit",
+                                            "Department of Administration",
+                                            "KYN",
+                                            "P.O. Box 100, 00100 Example City",
+                                            "Exampleland",
+                                            "staff.directory@adm.kyn.example"};
   for (int row = 7; row <= 13; ++row) {
     SCOPED_TRACE(row);
-    const std::string text = start.row_text(row);
-    EXPECT_FALSE(text.empty()) << screen_dump(start.console);
-    EXPECT_NE(start.console.cell_char(row, 1), ' ') << "starts in column 1";
+    EXPECT_EQ(start.row_text(row), contact[static_cast<std::size_t>(row - 7)])
+        << screen_dump(start.console);
     EXPECT_EQ(foreground_of(start.console, row, 1), 15);
   }
-  EXPECT_NE(start.row_text(13).find('@'), std::string::npos);
 
   EXPECT_EQ(read_file("KYN-LIST.RND"), "") << "the list file stays behind empty";
   EXPECT_EQ(directory_entries(), std::set<std::string>{"KYN-LIST.RND"});
+}
+
+TEST_F(PrepareListFileTest, MissingListScreenShowsTheContactItIsGiven) {
+  const Contact contact{"Keeper", "", "Dept", "Inst", "Box 1", "Sk\x86ne", "k@adm.example"};
+  ListStart start({keys::kEnter}, contact);
+  start.run();
+  ASSERT_EQ(start.end_status.value_or(-1), 0) << screen_dump(start.console);
+  const std::vector<std::string> rows = {"Keeper", "",         "Dept",         "Inst",
+                                         "Box 1",  "Sk\x86ne", "k@adm.example"};
+  for (int row = 7; row <= 13; ++row)
+    EXPECT_EQ(start.row_text(row), rows[static_cast<std::size_t>(row - 7)])
+        << row << screen_dump(start.console);
+  EXPECT_EQ(start.row_text(15), "FOR NECESSARY FILES.  HIT ENTER WHEN READY?");
 }
 
 TEST_F(PrepareListFileTest, MissingListScreenEndsOnlyWithEnter) {

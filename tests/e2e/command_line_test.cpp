@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
     "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | --format "
-    "FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT...]\n";
+    "FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT... | --departments | "
+    "--check]\n";
 
 bool empty_directory(const fs::path& dir) {
   return fs::directory_iterator(dir) == fs::directory_iterator();
@@ -51,6 +52,16 @@ TEST(EndToEndCommandLine, answers_and_usage_errors_with_their_exit_statuses) {
        "",
        "kyn-list: unknown argument \"please\"\n" + std::string(kUsage)},
       {"empty argument", {""}, 2, "", "kyn-list: unknown argument \"\"\n" + std::string(kUsage)},
+      {"departments with more",
+       {"--departments", "qrt"},
+       2,
+       "",
+       "kyn-list: unknown argument \"qrt\"\n" + std::string(kUsage)},
+      {"check with more",
+       {"--check", "E-MAIL.KYN"},
+       2,
+       "",
+       "kyn-list: unknown argument \"E-MAIL.KYN\"\n" + std::string(kUsage)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

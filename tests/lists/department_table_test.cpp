@@ -53,9 +53,7 @@ TEST(DepartmentTableTest, built_in_codes_are_unique_lower_case_codes_the_dialogu
   std::set<std::string> seen;
   for (const Department& row : table.rows()) {
     SCOPED_TRACE("code '" + row.code + "'");
-    EXPECT_FALSE(row.code.empty());
-    EXPECT_EQ(code_fault(row.code), CodeFault::kNone);
-    EXPECT_EQ(department_code(row.code), row.code) << "the dialogue could never match it";
+    EXPECT_EQ(table_code_fault(row.code), CodeFault::kNone);
     EXPECT_TRUE(seen.insert(row.code).second) << "code occurs twice";
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kyn {
@@ -84,6 +85,42 @@ TEST(Utf8ToCp437Test, CharactersBecomeTheirCodePageBytesOrAQuestionMark) {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{64}}) {
       SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
       EXPECT_EQ(to_cp437(c.utf8, piece), c.cp437);
+    }
+  }
+}
+
+// The list check names the characters that turned into "?", and only those:
+// a "?" the text holds itself is no loss.
+TEST(Utf8ToCp437Test, MissingGlyphsAreToldFromQuestionMarksOfTheText) {
+  using Missing = std::vector<std::pair<std::size_t, char32_t>>;
+  const struct {
+    const char* name;
+    std::string utf8;
+    Missing missing;  // where each "?" for a missing glyph stands, and the character
+  } cases[] = {
+      {"none", "\xC3\xA5s?", {}},
+      {"after a dropped byte-order mark",
+       "\xEF\xBB\xBF"
+       "a\xE2\x82\xAC?",
+       {{1, U'\u20AC'}}},
+      {"two, between letters of the code page",
+       "\xC3\xA5\xE2\x9C\x93 \xF0\x9F\x98\x80",
+       {{1, U'\u2713'}, {3, U'\U0001F600'}}},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{64}}) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      Utf8ToCp437 decoder;
+      std::string out;
+      std::vector<MissingGlyph> missing;
+      for (std::size_t at = 0; at < c.utf8.size(); at += piece)
+        decoder.take(std::string_view(c.utf8).substr(at, piece), out, &missing);
+      Missing found;
+      for (const MissingGlyph& glyph : missing) {
+        EXPECT_EQ(out.at(glyph.at), '?');
+        found.emplace_back(glyph.at, glyph.code_point);
+      }
+      EXPECT_EQ(found, c.missing);
     }
   }
 }

@@ -23,7 +23,7 @@ ScreenBuffer play_session(const std::vector<ScriptStep>& script) {
   ScriptedTerminal terminal(clock, script);
   Console console(terminal, clock);
   try {
-    run_program(console, kSpeed);
+    run_program(console, Settings{}, kSpeed);  // the built-in departments and contact
   } catch (const ScriptPlayed&) {
   }
   return console.screen();

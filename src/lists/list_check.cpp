@@ -1,0 +1,242 @@
+// The check runs in one pass beside the reading of the list, one line of
+// look-back: an entry line is judged by the line after it, an address by
+// the line before it. The census's own reading of a code and a name
+// (lists/census_address.h) decides what the census will name.
+#include "lists/list_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "lists/census_address.h"
+#include "lists/text_list_reader.h"
+#include "records/record_file.h"
+#include "text/ascii_case.h"
+#include "text/blank_trim.h"
+#include "text/cp437.h"
+#include "text/utf8_text.h"
+
+namespace kyn {
+namespace {
+
+// Lines 1-23 are the list's first page, its heading: the census counts
+// from line 24 on.
+constexpr std::int32_t kHeadingLines = 23;
+
+std::string quoted(std::string_view cp437_text) {
+  std::string text = "\"";
+  text += cp437::to_utf8(cp437_text);
+  text += '"';
+  return text;
+}
+
+// A character named in a message is shown as itself only when it is one a
+// terminal draws: no control character and no mark that reorders or hides
+// text.
+bool drawn_as_itself(char32_t c) {
+  if (c < 0xA0) return false;
+  if ((c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F))
+    return false;
+  return !(c >= 0xFFF0 && c <= 0xFFFF);
+}
+
+std::string character_name(char32_t c) {
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c));
+  if (!drawn_as_itself(c)) return number;
+  std::string utf8;
+  if (c < 0x800) {
+    utf8 += static_cast<char>(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    utf8 += static_cast<char>(0xE0 | (c >> 12));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    utf8 += static_cast<char>(0xF0 | (c >> 18));
+    utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  return "\"" + utf8 + "\" (" + number + ")";
+}
+
+// The line each address was first on, the addresses (folded to lower case)
+// kept one after the other in one block, each after a byte of its length
+// (a line keeps at most 80), and found through a table of open slots of 16
+// bytes: a list of half a million addresses costs a few allocations, and a
+// look-up mostly one slot. A slot's place follows from its 32-bit tag of
+// the address's hash alone, so the table grows without reading the
+// addresses again.
+class FirstLines {
+ public:
+  // The line `address` was first on, or nothing when this is its first.
+  std::optional<std::int32_t> first_or_add(std::string_view address, std::int32_t line) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    const auto tag = static_cast<std::uint32_t>(std::hash<std::string_view>{}(address)) | 1;
+    for (std::size_t i = place_of(tag);; i = (i + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.tag == 0) {
+        slot = {tag, line, addresses_.size()};
+        addresses_ += static_cast<char>(address.size());
+        addresses_ += address;
+        ++used_;
+        return std::nullopt;
+      }
+      if (slot.tag == tag && address_at(slot.at) == address) return slot.line;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t tag = 0;  // 0: a free slot
+    std::int32_t line = 0;
+    std::size_t at = 0;  // of the length byte in `addresses_`
+  };
+
+  // The top bits of the tag mixed, as many as the table has places.
+  std::size_t place_of(std::uint32_t tag) const {
+    return static_cast<std::size_t>((tag * 0x9E3779B97F4A7C15ULL) >> (64 - place_bits_));
+  }
+
+  std::string_view address_at(std::size_t at) const {
+    return std::string_view(addresses_).substr(at + 1, static_cast<std::uint8_t>(addresses_[at]));
+  }
+
+  void grow() {
+    place_bits_ = slots_.empty() ? 10 : place_bits_ + 1;
+    std::vector<Slot> old(std::size_t{1} << place_bits_);
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.tag == 0) continue;
+      std::size_t i = place_of(slot.tag);
+      while (slots_[i].tag != 0) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = slot;
+    }
+  }
+
+  std::string addresses_;
+  std::vector<Slot> slots_;
+  int place_bits_ = 0;
+  std::size_t used_ = 0;
+};
+
+class ListChecker final : public TextListLines {
+ public:
+  ListChecker(const DepartmentTable& departments, ListFindings& findings) : findings_(findings) {
+    for (const Department& row : departments.rows()) known_codes_.insert(row.code);
+  }
+
+  void take_line(const TextListLine& line) override {
+    const std::int32_t n = line.number;
+    if (previous_is_entry_ && line.text.find('@') == std::string_view::npos)
+      entry_without_address(n - 1);
+    if (line.length > RecordFile::kRecordLength)
+      found(n, "a line of " + std::to_string(line.length) +
+                   " characters: the conversion keeps the first 80");
+    if (!line.missing_glyphs.empty()) missing_glyphs(n, line.missing_glyphs);
+    if (n <= kHeadingLines) {
+      if (line.text.find('@') != std::string_view::npos)
+        found(n, "an address in the heading (lines 1-23), which the census does not count");
+    } else {
+      check_entry_line(n, line.text);
+    }
+    previous_.assign(line.text);
+    previous_is_entry_ = n > kHeadingLines && line.text.find(',') != std::string_view::npos &&
+                         line.text.find('@') == std::string_view::npos;
+  }
+
+  // The last line may be an entry with nothing after it.
+  void finish(std::int32_t lines) {
+    if (previous_is_entry_) entry_without_address(lines);
+  }
+
+  std::int64_t count() const { return count_; }
+
+ private:
+  void found(std::int32_t line, const std::string& message) {
+    ++count_;
+    findings_.found(line, message);
+  }
+
+  void entry_without_address(std::int32_t line) {
+    found(line, "an entry line (a comma, no \"@\") without an address line after it");
+  }
+
+  void missing_glyphs(std::int32_t line, std::span<const char32_t> glyphs) {
+    std::vector<char32_t> named;
+    std::string names;
+    for (const char32_t c : glyphs) {
+      if (std::find(named.begin(), named.end(), c) != named.end()) continue;
+      named.push_back(c);
+      if (!names.empty()) names += ", ";
+      names += character_name(c);
+    }
+    found(line, names + (named.size() == 1 ? " is not in code page 437 and becomes \"?\""
+                                           : " are not in code page 437 and become \"?\""));
+  }
+
+  void check_entry_line(std::int32_t n, std::string_view text) {
+    const std::size_t at = text.find('@');
+    if (at == std::string_view::npos) return;
+    const std::string_view address = trim_blanks(text);
+    if (address.find(' ') != std::string_view::npos)
+      found(n, "a blank inside the address " + quoted(address));
+    const std::size_t period = text.find('.', at + 1);
+    if (period == std::string_view::npos) {
+      found(n, "no \".\" after the \"@\": the address names no department code");
+    } else {
+      const std::string_view code = text.substr(at + 1, period - at - 1);
+      if (!known_codes_.contains(code))
+        found(n, "department code " + quoted(code) + " is not in the department table");
+      check_department_name(n, text);
+    }
+    check_repeated(n, address);
+  }
+
+  // The census names a department from the line before its first address;
+  // without a comma there it leaves that address out, and names the
+  // department at a later address if it can.
+  void check_department_name(std::int32_t n, std::string_view text) {
+    if (department_name(previous_)) {
+      if (take_department_code(text, code_)) named_codes_.insert(code_);
+      return;
+    }
+    take_department_code(text, code_);
+    const bool named = named_codes_.contains(code_);
+    found(n, std::string("the line before holds no comma, so no department name for this address") +
+                 (named ? "" : "; the census leaves it out"));
+  }
+
+  void check_repeated(std::int32_t n, std::string_view address) {
+    folded_.assign(address);
+    for (char& c : folded_) c = to_ascii_lower(c);
+    if (const std::optional<std::int32_t> first = first_lines_.first_or_add(folded_, n))
+      found(n,
+            "the address " + quoted(address) + " again, first on line " + std::to_string(*first));
+  }
+
+  ListFindings& findings_;
+  std::unordered_set<std::string_view> known_codes_;  // views of the table's own rows
+  std::unordered_set<std::string> named_codes_;       // as the census lowers them
+  FirstLines first_lines_;
+  std::string folded_;
+  std::string previous_;
+  bool previous_is_entry_ = false;
+  std::string code_;
+  std::int64_t count_ = 0;
+};
+
+}  // namespace
+
+std::int64_t check_text_list(const std::filesystem::path& text_path,
+                             const DepartmentTable& departments, ListFindings& findings) {
+  ListChecker checker(departments, findings);
+  checker.finish(read_text_list(text_path, checker));
+  return checker.count();
+}
+
+}  // namespace kyn

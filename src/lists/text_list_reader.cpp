@@ -1,0 +1,211 @@
+// The text is read in fixed chunks and cut into lines as its bytes arrive,
+// so a list of any size, or a file that is no list at all (one endless
+// line, no line ends, binary bytes), is read in bounded memory.
+#include "lists/text_list_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "records/file_error.h"
+#include "records/record_file.h"
+#include "records/retry_interrupted.h"
+#include "text/utf8_text.h"
+
+namespace kyn {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr char kEndOfText = 26;  // Ctrl-Z: nothing after it is read
+constexpr std::size_t kKeptCharacters = RecordFile::kRecordLength;
+
+// The text list, open for reading; only an ordinary file is a text list.
+class TextListFile {
+ public:
+  explicit TextListFile(const fs::path& path) : path_(path) {
+    // No waiting on open: a pipe of that name is refused below instead.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) throw_file_error(errno, "cannot read", path_);
+    struct stat status {};
+    const int error = ::fstat(fd_, &status) != 0 ? errno
+                      : S_ISDIR(status.st_mode)  ? EISDIR
+                      : !S_ISREG(status.st_mode) ? EINVAL
+                                                 : 0;
+    if (error != 0) {
+      ::close(fd_);
+      throw_file_error(error, "cannot read", path_);
+    }
+  }
+  ~TextListFile() { ::close(fd_); }
+  TextListFile(const TextListFile&) = delete;
+  TextListFile& operator=(const TextListFile&) = delete;
+
+  void rewind() {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) throw_file_error(errno, "cannot read", path_);
+  }
+
+  // The next bytes into `buffer`; an empty view at the end of the file.
+  std::string_view read_chunk(std::vector<char>& buffer) {
+    const ssize_t got =
+        retry_interrupted([&] { return ::read(fd_, buffer.data(), buffer.size()); });
+    if (got < 0) throw_file_error(errno, "cannot read", path_);
+    return {buffer.data(), static_cast<std::size_t>(got)};
+  }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+};
+
+// Today's editors save lists in UTF-8; older lists are code page 437.
+bool is_utf8_text(TextListFile& text, std::vector<char>& buffer) {
+  Utf8Check check;
+  for (;;) {
+    const std::string_view chunk = text.read_chunk(buffer);
+    if (chunk.empty()) break;
+    const std::size_t end = chunk.find(kEndOfText);
+    if (!check.take(chunk.substr(0, end))) return false;
+    if (end != std::string_view::npos) break;
+  }
+  return check.is_utf8();
+}
+
+// Cuts the text into lines as its bytes arrive, whatever the chunk
+// boundaries. CR LF, a lone LF and a lone CR each end one line; a line
+// keeps its first 80 bytes.
+class LineSplitter {
+ public:
+  LineSplitter(TextListLines& lines, const fs::path& text_path)
+      : lines_(lines), text_path_(text_path) {}
+
+  // Takes the next bytes of the text, with the characters among them that
+  // had no glyph; false once the end of text is seen. The bytes between
+  // line ends are taken a run at a time: the next CR, LF and Ctrl-Z of the
+  // chunk are each looked for once, with memchr, and looked for again only
+  // once passed.
+  bool take(std::string_view bytes, std::span<const MissingGlyph> missing = {}) {
+    missing_in_chunk_ = missing;
+    NextByte cr(bytes, '\r');
+    NextByte lf(bytes, '\n');
+    NextByte end_of_text(bytes, kEndOfText);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+      if (after_cr_) {
+        after_cr_ = false;
+        if (bytes[at] == '\n') {  // the LF of a CR LF pair
+          ++at;
+          continue;
+        }
+      }
+      const std::size_t stop =
+          std::min({cr.at_or_after(at), lf.at_or_after(at), end_of_text.at_or_after(at)});
+      add_to_line(bytes.substr(at, stop - at), at);
+      if (stop == bytes.size()) break;
+      if (bytes[stop] == kEndOfText) return false;
+      end_line();
+      after_cr_ = bytes[stop] == '\r';
+      at = stop + 1;
+    }
+    return true;
+  }
+
+  // A last line without a line end is a line too; returns the line count.
+  std::int32_t finish() {
+    if (line_open_) end_line();
+    return number_;
+  }
+
+ private:
+  // Where a byte stands next in a chunk, found again only when passed.
+  class NextByte {
+   public:
+    NextByte(std::string_view bytes, char byte) : bytes_(bytes), byte_(byte) { find_from(0); }
+    std::size_t at_or_after(std::size_t from) {
+      if (found_ < from) find_from(from);
+      return found_;
+    }
+
+   private:
+    void find_from(std::size_t from) {
+      const void* hit = std::memchr(bytes_.data() + from, byte_, bytes_.size() - from);
+      found_ = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data())
+                   : bytes_.size();
+    }
+
+    std::string_view bytes_;
+    char byte_;
+    std::size_t found_ = 0;
+  };
+
+  // `run` stands at `offset` in the chunk.
+  void add_to_line(std::string_view run, std::size_t offset) {
+    if (run.empty()) return;
+    line_open_ = true;
+    while (!missing_in_chunk_.empty() && missing_in_chunk_.front().at < offset + run.size()) {
+      const std::size_t column = length_ + (missing_in_chunk_.front().at - offset);
+      if (column < kKeptCharacters) missing_glyphs_.push_back(missing_in_chunk_.front().code_point);
+      missing_in_chunk_ = missing_in_chunk_.subspan(1);
+    }
+    if (line_.size() < kKeptCharacters)
+      line_.append(run.substr(0, std::min(kKeptCharacters - line_.size(), run.size())));
+    length_ += run.size();
+  }
+
+  void end_line() {
+    if (number_ == std::numeric_limits<std::int32_t>::max())
+      throw_file_error(EFBIG, "cannot convert (more lines than record numbers)", text_path_);
+    ++number_;
+    lines_.take_line({number_, line_, length_, missing_glyphs_});
+    line_.clear();
+    length_ = 0;
+    missing_glyphs_.clear();
+    line_open_ = false;
+  }
+
+  TextListLines& lines_;
+  const fs::path& text_path_;
+  std::span<const MissingGlyph> missing_in_chunk_;
+  std::string line_;
+  std::size_t length_ = 0;
+  std::vector<char32_t> missing_glyphs_;
+  bool line_open_ = false;  // bytes have come since the last line end
+  bool after_cr_ = false;
+  std::int32_t number_ = 0;
+};
+
+}  // namespace
+
+std::int32_t read_text_list(const fs::path& text_path, TextListLines& lines) {
+  TextListFile text(text_path);
+  std::vector<char> buffer(kChunkBytes);
+  const bool utf8 = is_utf8_text(text, buffer);
+  text.rewind();
+  LineSplitter splitter(lines, text_path);
+  Utf8ToCp437 decoder;
+  std::string decoded;
+  std::vector<MissingGlyph> missing;
+  for (;;) {
+    const std::string_view chunk = text.read_chunk(buffer);
+    if (chunk.empty()) break;
+    const bool going_on = [&] {
+      if (!utf8) return splitter.take(chunk);
+      decoded.clear();
+      missing.clear();
+      decoder.take(chunk, decoded, &missing);
+      return splitter.take(decoded, missing);
+    }();
+    if (!going_on) break;
+  }
+  return splitter.finish();
+}
+
+}  // namespace kyn

@@ -1,0 +1,43 @@
+// The text list "E-MAIL.KYN" read line by line exactly as the conversion
+// reads it, for the conversion itself and for the list check: the same
+// line ends, the same choice between UTF-8 and code page 437, the same cut
+// at 80 characters. Memory stays bounded whatever the file holds.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace kyn {
+
+// One line of the text list as it reaches its record.
+struct TextListLine {
+  std::int32_t number = 0;  // from 1
+  // The line's first 80 characters in code page 437: what its record holds
+  // before the blanks that fill it.
+  std::string_view text;
+  // All its characters; the conversion keeps the first 80.
+  std::size_t length = 0;
+  // In a list read as UTF-8, the characters among those 80 that code page
+  // 437 has no glyph for, in order; each stands in `text` as "?".
+  std::span<const char32_t> missing_glyphs;
+};
+
+class TextListLines {
+ public:
+  virtual ~TextListLines() = default;
+  // Called for each line in order; the views last until the call returns.
+  virtual void take_line(const TextListLine& line) = 0;
+};
+
+// Reads the text list at `text_path` into `lines`; returns the number of
+// lines. Lines end at CR LF, LF or CR, and a last line without a line end
+// is a line too; a Ctrl-Z ends the text. Only a text that is UTF-8
+// throughout, up to the end of text, and holds a character of more than
+// one byte is read as UTF-8 (a byte-order mark at its start is dropped),
+// so a code page 437 list reads as it always has. Throws std::system_error
+// naming the file when it cannot be read or is no ordinary file.
+std::int32_t read_text_list(const std::filesystem::path& text_path, TextListLines& lines);
+
+}  // namespace kyn

@@ -1,0 +1,143 @@
+// kyn-list --check on the text list: one line per finding in the GNU form
+// "E-MAIL.KYN:LINE: what is wrong", sorted by line, status 1 when it finds
+// anything; the sample list is clean; nothing is written either way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/piped_run.h"
+#include "e2e/program_fixtures.h"
+#include "e2e/scratch_dir.h"
+#include "support/temp_dir.h"
+
+namespace kyn::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+PipedRun check(const fs::path& dir) {
+  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, {"--check"});
+}
+
+// One of each finding, in UTF-8 (so that one character can lack a glyph),
+// each on the line the comment names.
+std::string list_with_one_of_each() {
+  std::vector<std::string> lines(23, "  heading");
+  lines[4] = "  Changes to keeper@adm.kyn.example";  // 5: an address in the heading
+  lines[21] = "  Surname Firstname, Department";     // the heading's own comma
+  const std::vector<std::string> entries = {
+      "Alby Mats, Sj\u00f6laboratoriet",                       // 24
+      "   mats.alby@sjo.kyn.example",                          // 25
+      "Dahl Eva Botanik",                                      // 26
+      "   eva.dahl@bot.kyn.example",                           // 27: no comma before it
+      "Ek Per, Ok\u00e4nd",                                    // 28
+      "   per.ek@zzz.kyn.example",                             // 29: an unknown code
+      "Fors Ulla, Botanik",                                    // 30
+      "   ulla fors@bot.kyn.example",                          // 31: a blank inside
+      "Gran Bo, Botanik",                                      // 32
+      "   bo.gran@botkynexample",                              // 33: no "." after the "@"
+      "Holm Sven, Hjortronl\u00e4ra",                          // 34: no address after it
+      "Ingberg Lars, Hjortronl\u00e4ra",                       // 35
+      "   Mats.Alby@sjo.kyn.example",                          // 36: the address of line 25
+      "Lund Kari, Hjortronl\u00e4ra \u2014 f\u00e4ltstation",  // 37: a character without a glyph
+      "   kari.lund@qrt.kyn.example",                          // 38
+      "Malm Ola, Hjortronl\u00e4ra, " + std::string(60, 'x'),  // 39: longer than 80
+      "   ola.malm@qrt.kyn.example",                           // 40
+  };
+  lines.insert(lines.end(), entries.begin(), entries.end());
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+TEST(EndToEndCheck, one_line_per_finding_on_its_line_and_status_1) {
+  ScratchDir dir;
+  dir.write("E-MAIL.KYN", list_with_one_of_each());
+  const PipedRun answer = check(dir.path());
+  EXPECT_EQ(answer.status, (ExitStatus{1, 0})) << answer.stderr_bytes;
+  EXPECT_EQ(answer.stdout_bytes,
+            "E-MAIL.KYN:5: an address in the heading (lines 1-23), which the census does not "
+            "count\n"
+            "E-MAIL.KYN:27: the line before holds no comma, so no department name for this "
+            "address; the census leaves it out\n"
+            "E-MAIL.KYN:29: department code \"zzz\" is not in the department table\n"
+            "E-MAIL.KYN:31: a blank inside the address \"ulla fors@bot.kyn.example\"\n"
+            "E-MAIL.KYN:33: no \".\" after the \"@\": the address names no department code\n"
+            "E-MAIL.KYN:34: an entry line (a comma, no \"@\") without an address line after it\n"
+            "E-MAIL.KYN:36: the address \"Mats.Alby@sjo.kyn.example\" again, first on line 25\n"
+            "E-MAIL.KYN:37: \"\u2014\" (U+2014) is not in code page 437 and becomes \"?\"\n"
+            "E-MAIL.KYN:39: a line of 84 characters: the conversion keeps the first 80\n");
+  EXPECT_EQ(answer.stderr_bytes, "");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"E-MAIL.KYN"}) << "nothing is written";
+}
+
+TEST(EndToEndCheck, the_sample_list_is_clean) {
+  ScratchDir dir;
+  fs::copy_file(sample_list_path(), dir / "E-MAIL.KYN");
+  const PipedRun answer = check(dir.path());
+  EXPECT_EQ(answer.status, (ExitStatus{0, 0})) << answer.stdout_bytes << answer.stderr_bytes;
+  EXPECT_EQ(answer.stdout_bytes, "");
+  EXPECT_EQ(answer.stderr_bytes, "");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"E-MAIL.KYN"});
+}
+
+// The codes are judged by the settings file's table when there is one.
+TEST(EndToEndCheck, codes_are_judged_by_the_table_in_force) {
+  ScratchDir dir;
+  fs::copy_file(sample_list_path(), dir / "E-MAIL.KYN");
+  dir.write("kyn-list.toml",
+            "[departments]\nqrt = \"Hjortronl\u00e4ra\"\nbx = \"Bl\u00e5b\u00e4r\"\n");
+  const PipedRun answer = check(dir.path());
+  EXPECT_EQ(answer.status, (ExitStatus{1, 0})) << answer.stderr_bytes;
+  int findings = 0;
+  for (std::size_t at = 0; at < answer.stdout_bytes.size(); ++findings) {
+    const std::size_t end = answer.stdout_bytes.find('\n', at);
+    const std::string line = answer.stdout_bytes.substr(at, end - at);
+    EXPECT_NE(line.find("is not in the department table"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\"qrt\""), std::string::npos) << line;
+    EXPECT_EQ(line.find("\"bx\""), std::string::npos) << line;
+    at = end + 1;
+  }
+  EXPECT_EQ(findings, 300 - 9 - 8) << "every address but the 9 of qrt and the 8 of bx";
+}
+
+TEST(EndToEndCheck, a_list_that_cannot_be_checked_is_status_2_and_a_message) {
+  const struct {
+    const char* name;
+    const char* file_name;  // none: no list
+    std::string bytes;
+    int status;
+    std::string stdout_bytes;
+    std::string stderr_bytes;
+  } cases[] = {
+      {"no list", nullptr, "", 2, "", "kyn-list: E-MAIL.KYN is not here to check\n"},
+      {"an empty list", "E-MAIL.KYN", "", 2, "", "kyn-list: E-MAIL.KYN is empty\n"},
+      {"a list in lower case is named as it is", "e-mail.kyn", "x@y\r\n", 1,
+       "e-mail.kyn:1: an address in the heading (lines 1-23), which the census does not count\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    if (c.file_name != nullptr) dir.write(c.file_name, c.bytes);
+    const std::vector<std::string> before = names_in(dir.path());
+    const PipedRun answer = check(dir.path());
+    EXPECT_EQ(answer.status, (ExitStatus{c.status, 0}));
+    EXPECT_EQ(answer.stdout_bytes, c.stdout_bytes);
+    EXPECT_EQ(answer.stderr_bytes, c.stderr_bytes);
+    EXPECT_EQ(names_in(dir.path()), before) << "nothing is made or removed";
+  }
+}
+
+}  // namespace
+}  // namespace kyn::e2e

@@ -1,0 +1,228 @@
+// The settings file kyn-list.toml as a user meets it: its departments in the
+// extraction dialogue and in --departments, its contact on the missing-list
+// and list-too-small screens, and a file with a fault stopping the screens
+// and every command before anything is drawn or written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/piped_run.h"
+#include "e2e/program_fixtures.h"
+#include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "e2e/terminal_modes.h"
+#include "support/temp_dir.h"
+
+namespace kyn::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file's own names, so that a built-in one shown instead is seen; codes
+// in no order, one with a national letter; the contact without its unit.
+constexpr std::string_view kSettings = R"([contact]
+name = "The list keeper"
+department = "Datacentralen"
+institution = "Kyrkmyra Institute for Nature Research"
+postal_address = "Box 4711, S-999 01 Kyrkmyra"
+country = "Sweden"
+email = "list.keeper@adm.kyn.example"
+
+[departments]
+qrt = "Hjortronlära vid Kyrkmyra"
+"hjö" = "Hjortstation Ö"
+bx = "Blåbärsodling"
+)";
+
+const std::vector<std::string> kContactLines = {"The list keeper",
+                                                "",
+                                                "Datacentralen",
+                                                "Kyrkmyra Institute for Nature Research",
+                                                "Box 4711, S-999 01 Kyrkmyra",
+                                                "Sweden",
+                                                "list.keeper@adm.kyn.example"};
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
+  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
+}
+
+class EndToEndSettings : public WithSampleList {};
+
+TEST_F(EndToEndSettings, the_files_departments_are_the_ones_the_extraction_dialogue_knows) {
+  dir_.write("kyn-list.toml", kSettings);
+  PtySession session(kyn_list_program(), dir_.path());
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("2");
+  ASSERT_TRUE(session.wait_for_text_anywhere("(1-20)? ")) << session.screen_dump();
+  session.type("3\r");
+  ASSERT_TRUE(session.wait_for_text(7, 1, "Enter letter string")) << session.screen_dump();
+  session.type("qrt\r");
+  ASSERT_TRUE(session.wait_for_text(8, 1, "qrt = Hjortronl\u00e4ra vid Kyrkmyra"))
+      << session.screen_dump();
+  ASSERT_TRUE(session.wait_for_text(9, 1, "Enter letter string")) << session.screen_dump();
+  session.type("hj\u00f6\r");
+  ASSERT_TRUE(session.wait_for_text(10, 1, "hj\u00f6 = Hjortstation \u00d6"))
+      << session.screen_dump();
+  // A built-in code the file leaves out is no known department.
+  ASSERT_TRUE(session.wait_for_text(11, 1, "Enter letter string")) << session.screen_dump();
+  session.type("adm\r");
+  ASSERT_TRUE(session.wait_for_text(
+      12, 1, "adm does not represent any known Department, Search for this anyway y/n? "))
+      << session.screen_dump();
+  session.type("y\r");
+  ASSERT_TRUE(session.wait_for_text(24, 10, " [Esc] EXIT   ")) << session.screen_dump();
+  session.type(keys::kEsc);
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("4");
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+}
+
+TEST(EndToEndSettingsContact, the_missing_list_screen_shows_the_files_seven_lines) {
+  ScratchDir dir;
+  dir.write("kyn-list.toml", kSettings);
+  PtySession session(kyn_list_program(), dir.path());
+  ASSERT_TRUE(session.wait_for_text(15, 1, "FOR NECESSARY FILES.  HIT ENTER WHEN READY? "))
+      << session.screen_dump();
+  for (int row = 7; row <= 13; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    EXPECT_EQ(session.text_at(row, 1, 80),
+              kContactLines[static_cast<std::size_t>(row - 7)] +
+                  std::string(80 - kContactLines[static_cast<std::size_t>(row - 7)].size(), ' '))
+        << session.screen_dump();
+  }
+  session.type(keys::kEnter);
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+}
+
+TEST(EndToEndSettingsContact, the_list_too_small_screen_shows_the_files_first_six_lines) {
+  ScratchDir dir;
+  dir.write("kyn-list.toml", kSettings);
+  dir.write("E-MAIL.KYN", generated_list(30));  // converted, but too short to browse
+  PtySession session(kyn_list_program(), dir.path());
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("1");
+  ASSERT_TRUE(session.wait_for_text(12, 1, "HIT ENTER TO RETURN? ")) << session.screen_dump();
+  for (int row = 5; row <= 10; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    EXPECT_EQ(
+        session.row_text(row).substr(0, kContactLines[static_cast<std::size_t>(row - 5)].size()),
+        kContactLines[static_cast<std::size_t>(row - 5)])
+        << session.screen_dump();
+  }
+  EXPECT_FALSE(session.screen_contains("list.keeper@")) << session.screen_dump();
+  session.type(keys::kEnter);
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("4");
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+}
+
+TEST(EndToEndDepartments, prints_the_table_in_force_sorted_by_code) {
+  {
+    SCOPED_TRACE("the file's table");
+    ScratchDir dir;
+    dir.write("kyn-list.toml", kSettings);
+    const PipedRun answer = run(dir.path(), {"--departments"});
+    EXPECT_EQ(answer.status, (ExitStatus{0, 0})) << answer.stderr_bytes;
+    EXPECT_EQ(answer.stdout_bytes,
+              "bx\tBl\u00e5b\u00e4rsodling\n"
+              "hj\u00f6\tHjortstation \u00d6\n"
+              "qrt\tHjortronl\u00e4ra vid Kyrkmyra\n");
+    EXPECT_EQ(answer.stderr_bytes, "");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"kyn-list.toml"});
+  }
+  {
+    SCOPED_TRACE("the built-in table");
+    ScratchDir dir;
+    const PipedRun answer = run(dir.path(), {"--departments"});
+    EXPECT_EQ(answer.status, (ExitStatus{0, 0})) << answer.stderr_bytes;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < answer.stdout_bytes.size();) {
+      const std::size_t end = answer.stdout_bytes.find('\n', at);
+      lines.push_back(answer.stdout_bytes.substr(at, end - at));
+      at = end + 1;
+    }
+    EXPECT_EQ(lines.size(), 104u);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    EXPECT_EQ(lines.front(), "adm\tAdministrationen");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "bx\tBl\u00e5b\u00e4rsodling"), lines.end());
+    EXPECT_TRUE(names_in(dir.path()).empty());
+  }
+}
+
+// Every kind of fault, in a directory with a list that would be converted
+// at once: the screens and every command stop with one line naming the
+// place, status 1, nothing drawn and no file made.
+TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_anything_happens) {
+  const struct {
+    const char* name;
+    const char* file_name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"a syntax error", "kyn-list.toml", "[departments]\nqrt = Hjortron\n",
+       "kyn-list.toml:2:7: Error while parsing value: could not determine value type"},
+      {"an unknown table", "kyn-list.toml", "[contact]\nname = \"me\"\n\n[people]\n",
+       "kyn-list.toml:4:2: unknown table [people]: the file holds [contact], [departments] and "
+       "[ldap]"},
+      {"an unknown key", "kyn-list.toml", "[contact]\nphone = \"112\"\n",
+       "kyn-list.toml:2:1: unknown contact line \"phone\": the lines are name, unit, department, "
+       "institution, postal_address, country and email"},
+      {"a wrong type", "kyn-list.toml", "[departments]\nqrt = 61\n",
+       "kyn-list.toml:2:7: \"qrt\": a department name must be a string in quotes"},
+      {"a code with capitals, the file named as it is", "KYN-List.toml",
+       "[departments]\nqrt = \"a\"\nbx = \"b\"\nQrt = \"c\"\n",
+       "KYN-List.toml:4:1: \"Qrt\": a department code may not hold capital letters"},
+      {"a code with \"@\"", "kyn-list.toml", "[departments]\n\"@qrt\" = \"a\"\n",
+       "kyn-list.toml:2:1: \"@qrt\": a department code may not hold \"@\""},
+      {"a name too long", "kyn-list.toml",
+       "[departments]\nqrt = \"" + std::string(78, 'n') + "\"\n",
+       "kyn-list.toml:2:7: \"qrt\": \"code = name\" is 84 columns long; the dialogue's row has 80"},
+      {"a contact line too long", "kyn-list.toml",
+       "[contact]\nname = \"" + std::string(81, 'n') + "\"\n",
+       "kyn-list.toml:2:8: contact line \"name\" is 81 columns long; the screen has 80"},
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"--convert"}, {"--extract", "qrt"}, {"--census"}, {"--departments"}, {"--check"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    ScratchDir outputs;
+    dir.write("E-MAIL.KYN", kyn::testing::read_file(sample_list_path()));
+    dir.write(c.file_name, c.text);
+    const std::vector<std::string> files_before = names_in(dir.path());
+    const std::string line = "kyn-list: " + c.message + "\n";
+    {
+      SCOPED_TRACE("the screens");
+      SessionOptions options;
+      options.stderr_file = outputs / "stderr";
+      PtySession session(kyn_list_program(), dir.path(), options);
+      EXPECT_EQ(session.wait_for_exit(), (ExitStatus{1, 0})) << session.screen_dump();
+      EXPECT_EQ(session.raw_output(), "") << "nothing is drawn";
+      EXPECT_EQ(mode_differences(session.modes_before_start(), session.current_modes()), "");
+      EXPECT_EQ(outputs.read("stderr"), line);
+      EXPECT_EQ(names_in(dir.path()), files_before);
+    }
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(command.front());
+      const PipedRun answer = run(dir.path(), command);
+      EXPECT_EQ(answer.status, (ExitStatus{1, 0}));
+      EXPECT_EQ(answer.stdout_bytes, "");
+      EXPECT_EQ(answer.stderr_bytes, line);
+      EXPECT_EQ(names_in(dir.path()), files_before) << "nothing is written";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kyn::e2e

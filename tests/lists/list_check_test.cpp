@@ -1,0 +1,224 @@
+// The list check: each kind of finding on the line it belongs to, the
+// census's way of naming a department followed exactly, and the lines read
+// as the conversion reads them.
+#include "lists/list_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace kyn::testing {
+namespace {
+
+using Findings = std::vector<std::pair<std::int32_t, std::string>>;
+
+class Collected final : public ListFindings {
+ public:
+  void found(std::int32_t line, std::string_view message) override {
+    findings.emplace_back(line, std::string(message));
+  }
+  Findings findings;
+};
+
+const DepartmentTable kTable({{"bot", "Botanik"},
+                              {"qrt", "Hjortronl\x84ra"},
+                              {"sjo", "Sj\x94lab"}});
+
+// A heading of 23 lines as a list has it: its rule lines, its comma on line
+// 22 ("Surname Firstname, Department") with no address after it.
+std::string heading() {
+  std::string text;
+  for (int n = 1; n <= 23; ++n)
+    text += n == 22 ? "  Surname Firstname, Department\r\n" : "  heading line\r\n";
+  return text;
+}
+
+Findings findings_of(const std::string& text) {
+  ScopedTempDir dir;
+  write_file("E-MAIL.KYN", text);
+  Collected collected;
+  const std::int64_t count = check_text_list("E-MAIL.KYN", kTable, collected);
+  EXPECT_EQ(count, static_cast<std::int64_t>(collected.findings.size()));
+  return collected.findings;
+}
+
+TEST(ListCheckTest, a_list_as_it_should_be_has_no_finding) {
+  EXPECT_EQ(findings_of(heading() +
+                        "Alby Mats, Sj\x94lab\r\n"
+                        "   mats.alby@sjo.kyn.example\r\n"
+                        "Berg Anna, Hjortronl\x84ra, f\x84ltstation\r\n"  // the first comma counts
+                        "   anna.berg@qrt.kyn.example   \r\n"),
+            Findings{});
+}
+
+// The census names a department from the line before the first address it
+// counts for it: when that line holds no comma the address is left out and
+// the department named at a later address.
+TEST(ListCheckTest, an_address_without_a_comma_before_it_as_the_census_counts) {
+  const struct {
+    const char* name;
+    std::string entries;  // from line 24 on
+    Findings findings;
+  } cases[] = {
+      {"the first address of a department",
+       "Dahl Eva Botanik\r\n   eva.dahl@bot.kyn.example\r\n",
+       {{25,
+         "the line before holds no comma, so no department name for this address; the census "
+         "leaves it out"}}},
+      {"a later address of a named department",
+       "Dahl Eva, Botanik\r\n   eva.dahl@bot.kyn.example\r\n   ek@BOT.kyn.example\r\n",
+       // The census lowers the code: "BOT" is named as bot is; the extraction
+       // matches it as it stands.
+       {{26, "department code \"BOT\" is not in the department table"},
+        {26, "the line before holds no comma, so no department name for this address"}}},
+      {"left out first, named later",
+       "Dahl Eva\r\n   eva.dahl@bot.kyn.example\r\nEk Per, Botanik\r\n   ek@bot.kyn.example\r\n"
+       "   fors@bot.kyn.example\r\n",
+       {{25,
+         "the line before holds no comma, so no department name for this address; the census "
+         "leaves it out"},
+        {28, "the line before holds no comma, so no department name for this address"}}},
+      {"line 24 named by the heading's last line",
+       "   eva.dahl@bot.kyn.example\r\n",
+       {{24,
+         "the line before holds no comma, so no department name for this address; the census "
+         "leaves it out"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(findings_of(heading() + c.entries), c.findings);
+  }
+}
+
+TEST(ListCheckTest, entry_lines_need_an_address_line_after_them) {
+  const struct {
+    const char* name;
+    std::string entries;  // from line 24 on
+    Findings findings;
+  } cases[] = {
+      {"two entries in a row",
+       "Holm Sven, Botanik\r\nIng Lars, Botanik\r\n   ing@bot.kyn.example\r\n",
+       {{24, "an entry line (a comma, no \"@\") without an address line after it"}}},
+      {"an entry as the last line",
+       "Holm Sven, Botanik",
+       {{24, "an entry line (a comma, no \"@\") without an address line after it"}}},
+      {"an entry before a blank line",
+       "Holm Sven, Botanik\r\n\r\n   holm@bot.kyn.example\r\n",
+       {{24, "an entry line (a comma, no \"@\") without an address line after it"},
+        {26,
+         "the line before holds no comma, so no department name for this address; the census "
+         "leaves it out"}}},
+      {"a line with a comma and an address is no entry",
+       "Holm Sven, Botanik holm@bot.kyn.example\r\nIng Lars, Botanik\r\n   ing@bot.kyn.example\r\n",
+       {{24, "a blank inside the address \"Holm Sven, Botanik holm@bot.kyn.example\""},
+        {24,
+         "the line before holds no comma, so no department name for this address; the census "
+         "leaves it out"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(findings_of(heading() + c.entries), c.findings);
+  }
+}
+
+TEST(ListCheckTest, addresses_are_judged_as_the_extraction_and_the_census_read_them) {
+  const struct {
+    const char* name;
+    std::string address_line;  // line 25, after "Ek Per, Botanik"
+    Findings findings;
+  } cases[] = {
+      {"a code the table does not know",
+       "   per.ek@zzz.kyn.example",
+       {{25, "department code \"zzz\" is not in the department table"}}},
+      {"a code in capitals, which the extraction does not find",
+       "   per.ek@BOT.kyn.example",
+       {{25, "department code \"BOT\" is not in the department table"}}},
+      {"no point after the at sign",
+       "   per.ek@botkynexample",
+       {{25, "no \".\" after the \"@\": the address names no department code"}}},
+      {"a blank inside",
+       "   per ek@bot.kyn.example",
+       {{25, "a blank inside the address \"per ek@bot.kyn.example\""}}},
+      {"a national letter in the code",
+       "   per.ek@h\x94.kyn.example",
+       {{25, "department code \"h\xC3\xB6\" is not in the department table"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(findings_of(heading() + "Ek Per, Botanik\r\n" + c.address_line + "\r\n"), c.findings);
+  }
+}
+
+TEST(ListCheckTest, the_same_address_again_names_the_line_it_was_first_on) {
+  EXPECT_EQ(findings_of(heading() + "Ek Per, Botanik\r\n   per.ek@bot.kyn.example\r\n"
+                                    "Ek Per, Botanik\r\n   Per.Ek@bot.kyn.example \r\n"
+                                    "Ek Per, Botanik\r\n   per.ek@bot.kyn.example\r\n"),
+            (Findings{{27, "the address \"Per.Ek@bot.kyn.example\" again, first on line 25"},
+                      {29, "the address \"per.ek@bot.kyn.example\" again, first on line 25"}}));
+}
+
+// Remembered however many addresses come between.
+TEST(ListCheckTest, the_same_address_is_found_again_after_thousands_of_others) {
+  std::string text = heading();
+  for (int n = 0; n < 5000; ++n)
+    text += "Ek Per, Botanik\r\n   per." + std::to_string(n) + "@bot.kyn.example\r\n";
+  text +=
+      "Ek Per, Botanik\r\n   PER.0@bot.kyn.example\r\n"
+      "Ek Per, Botanik\r\n   per.4999@bot.kyn.example\r\n";
+  EXPECT_EQ(
+      findings_of(text),
+      (Findings{{10025, "the address \"PER.0@bot.kyn.example\" again, first on line 25"},
+                {10027, "the address \"per.4999@bot.kyn.example\" again, first on line 10023"}}));
+}
+
+TEST(ListCheckTest, the_heading_holds_no_address_and_the_census_starts_after_it) {
+  std::string text = heading();
+  text.replace(text.find("heading line"), 12, "keeper@adm.kyn.example");
+  // Line 22's comma and line 23 make no entry: they are the heading's.
+  EXPECT_EQ(
+      findings_of(text),
+      (Findings{{1, "an address in the heading (lines 1-23), which the census does not count"}}));
+}
+
+TEST(ListCheckTest, lines_are_read_as_the_conversion_reads_them) {
+  const std::string long_name(85, 'x');
+  const struct {
+    const char* name;
+    std::string entries;  // from line 24 on
+    Findings findings;
+  } cases[] = {
+      {"a line the conversion cuts",
+       "Ek Per, " + long_name + "\r\n   per.ek@bot.kyn.example\r\n",
+       {{24, "a line of 93 characters: the conversion keeps the first 80"}}},
+      {"a cut line loses its address",
+       "Ek Per, Botanik\r\n" + long_name + " per.ek@bot.kyn.example\r\n",
+       {{24, "an entry line (a comma, no \"@\") without an address line after it"},
+        {25, "a line of 108 characters: the conversion keeps the first 80"}}},
+      {"UTF-8: characters without a glyph",
+       "Ek Per, Botanik \xE2\x80\x94 f\xC3\xA4lt \xE2\x80\x94 \xE2\x9C\x93\r\n"
+       "   per.ek@bot.kyn.example\r\n",
+       {{24,
+         "\"\xE2\x80\x94\" (U+2014), \"\xE2\x9C\x93\" (U+2713) are not in code page 437 and "
+         "become \"?\""}}},
+      {"UTF-8: a control character is named by its number only",
+       "Ek Per, Botanik \xC2\x85\r\n   per.ek@bot.kyn.example\r\n",
+       {{24, "U+0085 is not in code page 437 and becomes \"?\""}}},
+      {"code page 437: a question mark is the list's own",
+       "Ek Per, Botanik?\r\n   per.ek@bot.kyn.example\r\n",
+       {}},
+      {"nothing after a Ctrl-Z",
+       "Ek Per, Botanik\r\n   per.ek@bot.kyn.example\r\n\x1AHolm, x\r\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(findings_of(heading() + c.entries), c.findings);
+  }
+}
+
+}  // namespace
+}  // namespace kyn::testing

@@ -1,0 +1,234 @@
+// The settings file: what a good one gives, that each table left out keeps
+// the built-in one, and that every kind of fault is named with its line and
+// column.
+#include "lists/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace kyn::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Names = std::vector<std::string_view>;
+
+constexpr std::string_view kWholeFile = R"([contact]
+name = "The list keeper"
+unit = "Systems Development Unit"
+department = "Datacentralen"
+institution = "Kyrkmyra Institute for Nature Research"
+postal_address = "Box 4711, S-999 01 Kyrkmyra"
+country = "Sweden"
+email = "list.keeper@adm.kyn.example"
+
+[departments]
+qrt = "Hjortronlära"
+bx = "Blåbärsodling"
+"hjö" = "Hjortstation Ö"
+)";
+
+std::vector<std::string> lines_of(const Contact& contact) {
+  std::vector<std::string> lines;
+  for (const std::string_view line : contact_lines(contact)) lines.emplace_back(line);
+  return lines;
+}
+
+TEST(SettingsTest, the_whole_file_gives_its_contact_and_replaces_the_table_in_code_page_437) {
+  const Settings settings = parse_settings(kWholeFile, "kyn-list.toml");
+  EXPECT_EQ(lines_of(settings.contact),
+            (std::vector<std::string>{"The list keeper", "Systems Development Unit",
+                                      "Datacentralen", "Kyrkmyra Institute for Nature Research",
+                                      "Box 4711, S-999 01 Kyrkmyra", "Sweden",
+                                      "list.keeper@adm.kyn.example"}));
+  ASSERT_EQ(settings.departments.rows().size(), 3u);
+  EXPECT_EQ(settings.departments.names_with_code("qrt"), Names{"Hjortronl\x84ra"});
+  EXPECT_EQ(settings.departments.names_with_code("bx"), Names{"Bl\x86"
+                                                              "b\x84rsodling"});
+  EXPECT_EQ(settings.departments.names_with_code("hj\x94"), Names{"Hjortstation \x99"});
+  EXPECT_FALSE(settings.departments.knows("adm")) << "a built-in code the file leaves out";
+}
+
+TEST(SettingsTest, what_the_file_leaves_out_is_built_in_and_a_contact_line_left_out_is_empty) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool own_contact;
+    bool own_departments;
+  } cases[] = {
+      {"an empty file", "", false, false},
+      {"only a comment", "# nothing yet\n", false, false},
+      {"only departments", "[departments]\nqrt = \"Hjortronl\xC3\xA4ra\"\n", false, true},
+      {"only a contact, all but its name left out", "[contact]\nname = \"Keeper\"\n", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings settings = parse_settings(c.text, "kyn-list.toml");
+    if (c.own_contact) {
+      EXPECT_EQ(lines_of(settings.contact),
+                (std::vector<std::string>{"Keeper", "", "", "", "", "", ""}));
+    } else {
+      EXPECT_EQ(lines_of(settings.contact), lines_of(built_in_contact()));
+    }
+    if (c.own_departments) {
+      ASSERT_EQ(settings.departments.rows().size(), 1u);
+    } else {
+      EXPECT_EQ(settings.departments.rows().size(), static_cast<std::size_t>(kBuiltInDepartments));
+    }
+  }
+}
+
+TEST(SettingsTest, a_character_the_code_page_lacks_becomes_a_question_mark) {
+  const Settings settings = parse_settings(
+      "[contact]\nname = \"Keeper \xE2\x82\xAC\"\n[departments]\n"
+      "\"d\xE2\x82\xAC\" = \"Euro \xE2\x82\xAC\"\n",
+      "kyn-list.toml");
+  EXPECT_EQ(settings.contact.name, "Keeper ?");
+  EXPECT_EQ(settings.departments.names_with_code("d?"), Names{"Euro ?"});
+}
+
+TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) {
+  const std::string name_of_77(77, 'n');  // "q = " and 77 columns: 81
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"a syntax error", "[departments]\nqrt = \"Hjortronl\xC3\xA4ra\n",
+       "kyn-list.toml:2:20: Error while parsing string: unescaped control characters other than "
+       "TAB "
+       "(U+0009) are explicitly prohibited"},
+      {"an unknown table", "[contact]\n[people]\n",
+       "kyn-list.toml:2:2: unknown table [people]: the file holds [contact], [departments] and "
+       "[ldap]"},
+      {"an unknown key outside the tables", "keeper = \"me\"\n",
+       "kyn-list.toml:1:1: unknown key \"keeper\": the file holds [contact], [departments] and "
+       "[ldap]"},
+      {"an unknown contact line", "[contact]\nname = \"me\"\nphone = \"112\"\n",
+       "kyn-list.toml:3:1: unknown contact line \"phone\": the lines are name, unit, department, "
+       "institution, postal_address, country and email"},
+      {"a contact that is no table", "contact = \"me\"\n",
+       "kyn-list.toml:1:11: \"contact\" must be a table: [contact]"},
+      {"departments that are no table", "departments = [\"qrt\"]\n",
+       "kyn-list.toml:1:15: \"departments\" must be a table: [departments]"},
+      {"a contact line that is no string", "[contact]\nname = 7\n",
+       "kyn-list.toml:2:8: \"name\": a contact line must be a string in quotes"},
+      {"a department name that is no string", "[departments]\nqrt = true\n",
+       "kyn-list.toml:2:7: \"qrt\": a department name must be a string in quotes"},
+      {"a table inside the departments", "[departments.qrt]\nname = \"Hjortron\"\n",
+       "kyn-list.toml:1:1: \"qrt\": a department name must be a string in quotes"},
+      {"a code with capitals", "[departments]\nqrt = \"a\"\nQrt = \"b\"\n",
+       "kyn-list.toml:3:1: \"Qrt\": a department code may not hold capital letters"},
+      {"an empty code", "[departments]\n\"\" = \"a\"\n",
+       "kyn-list.toml:2:1: \"\": a department code may not be empty"},
+      {"a code with \"@\"", "[departments]\n\"q@rt\" = \"a\"\n",
+       "kyn-list.toml:2:1: \"q@rt\": a department code may not hold \"@\""},
+      {"a code with \".\"", "[departments]\n  \"q.rt\" = \"a\"\n",
+       "kyn-list.toml:2:3: \"q.rt\": a department code may not hold \".\""},
+      {"a name too long for the dialogue's row",
+       "[departments]\n\"\xC3\xB6\" = \"" + name_of_77 + "\"\n",
+       "kyn-list.toml:2:7: \"\xC3\xB6\": \"code = name\" is 81 columns long; the dialogue's row "
+       "has 80"},
+      {"a contact line too long for the screen",
+       "[contact]\ncountry = \"" + name_of_77 + "\xC3\xA5\xC3\xA4\xC3\xB6\xC3\xA5\"\n",
+       "kyn-list.toml:2:11: contact line \"country\" is 81 columns long; the screen has 80"},
+      {"a national letter outside quotes", "[departments]\nhj\xC3\xB6 = \"Hjort\"\n",
+       "kyn-list.toml:2:3: Error while parsing key-value pair: expected '=', saw '\xC3\xB6'"},
+      {"a character beyond ASCII after a value", "[departments]\nqrt = \"a\" \xE3\x80\x81\n",
+       "kyn-list.toml:2:11: Error while parsing key-value pair: expected a comment or whitespace, "
+       "saw '\xE3\x80\x81'"},
+      {"text that is no UTF-8", "[contact]\nname = \"Sj\xF6\"\n",
+       "kyn-list.toml:2:10: Encountered invalid utf-8 sequence"},
+      {"an unknown key in [ldap]", "[ldap]\nbase = \"dc=x\"\nhost = \"ldap\"\n",
+       "kyn-list.toml:3:1: unknown key \"host\" in [ldap]: it holds base"},
+      {"a base that is no string", "[ldap]\nbase = 4\n",
+       "kyn-list.toml:2:8: \"base\": the base DN must be a string in quotes"},
+      {"a base of two lines", "[ldap]\nbase = \"dc=a\\ndc=b\"\n",
+       "kyn-list.toml:2:8: \"base\": the base DN must be one line, not empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      parse_settings(c.text, "kyn-list.toml");
+      ADD_FAILURE() << "taken";
+    } catch (const SettingsFault& fault) {
+      EXPECT_EQ(std::string(fault.what()), c.message);
+    }
+  }
+}
+
+// The widest rows that still fit are taken.
+TEST(SettingsTest, the_ldap_table_gives_the_base_of_the_ldif) {
+  EXPECT_EQ(parse_settings("", "kyn-list.toml").ldap_base, "dc=kyn,dc=example");
+  EXPECT_EQ(parse_settings("[ldap]\nbase = \"ou=Staff,o=Kyrkmyra \xC3\x96\"\n", "kyn-list.toml")
+                .ldap_base,
+            "ou=Staff,o=Kyrkmyra \xC3\x96")
+      << "kept in UTF-8, as the LDIF writes it";
+}
+
+TEST(SettingsTest, a_row_of_80_columns_fits) {
+  const std::string name_of_76(76, 'n');
+  const Settings settings =
+      parse_settings("[departments]\n\"\xC3\xB6\" = \"" + name_of_76 + "\"\n[contact]\nname = \"" +
+                         std::string(80, 'k') + "\"\n",
+                     "kyn-list.toml");
+  EXPECT_EQ(settings.departments.names_with_code("\x94"), Names{name_of_76});
+  EXPECT_EQ(settings.contact.name, std::string(80, 'k'));
+}
+
+// --- the file beside the list -------------------------------------------------
+
+TEST(LoadSettingsTest, the_file_is_found_in_any_letter_case_and_named_as_it_is) {
+  const struct {
+    const char* file_name;  // none: no settings file
+    const char* named;
+  } cases[] = {
+      {nullptr, nullptr},
+      {"kyn-list.toml", "kyn-list.toml"},
+      {"KYN-LIST.TOML", "KYN-LIST.TOML"},
+      {"Kyn-List.Toml", "Kyn-List.Toml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file_name ? c.file_name : "no file");
+    ScopedTempDir dir;
+    if (c.file_name == nullptr) {
+      EXPECT_EQ(load_settings().departments.rows().size(),
+                static_cast<std::size_t>(kBuiltInDepartments));
+      EXPECT_TRUE(directory_entries().empty()) << "nothing is made";
+      continue;
+    }
+    write_file(c.file_name, "[departments]\nqrt = \"Hjortron\"\n");
+    EXPECT_EQ(load_settings().departments.rows().size(), 1u);
+    write_file(c.file_name, "[departments]\nQrt = \"Hjortron\"\n");
+    try {
+      load_settings();
+      ADD_FAILURE() << "taken";
+    } catch (const SettingsFault& fault) {
+      EXPECT_EQ(std::string(fault.what()).substr(0, std::string(c.named).size() + 5),
+                std::string(c.named) + ":2:1:");
+    }
+  }
+}
+
+TEST(LoadSettingsTest, a_file_that_cannot_be_read_is_an_error_naming_it) {
+  ScopedTempDir dir;
+  fs::create_directory("kyn-list.toml");
+  try {
+    load_settings();
+    ADD_FAILURE() << "taken";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code(), std::make_error_code(std::errc::is_a_directory));
+    EXPECT_NE(std::string(error.what()).find("kyn-list.toml"), std::string::npos) << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace kyn::testing
