@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/directory_sync.h"
 #include "records/file_error.h"
 #include "records/record_file.h"
 
@@ -114,21 +115,23 @@ void ReplacementFile::send_to_disk() {
 }
 
 void ReplacementFile::commit() {
+  write_out();
+  put_in_place();
+}
+
+void ReplacementFile::write_out() {
   send_to_disk();
   if (::fsync(fd_) != 0) throw_file_error(errno, "cannot write", path_);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary_path_.c_str());
-    throw_file_error(error, "cannot write", path_);
-  }
-  if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary_path_.c_str());
-    throw_file_error(error, "cannot replace", path_);
-  }
+  if (::close(fd) != 0) throw_file_error(errno, "cannot write", path_);
+}
+
+void ReplacementFile::put_in_place() {
+  if (::rename(temporary_path_.c_str(), path_.c_str()) != 0)
+    throw_file_error(errno, "cannot replace", path_);
   temporary_path_.clear();
+  sync_directory_of(path_);
 }
 
 void ReplacementFile::discard() noexcept {

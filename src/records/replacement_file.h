@@ -1,8 +1,8 @@
 // A file written whole or not at all. Its bytes go to a new file beside it
-// under a temporary name; commit() flushes that to the disk and renames it
-// over the file, so a kill, a full disk or a power cut leaves the earlier
-// file or the new one, never a mix. Without a commit the temporary file is
-// removed again and the earlier file stays as it was.
+// under a temporary name; commit() flushes that to the disk, renames it
+// over the file and syncs the directory, so a kill, a full disk or a power
+// cut leaves the earlier file or the new one, never a mix. Without a commit
+// the temporary file is removed again and the earlier file stays as it was.
 // Every file error throws std::system_error naming the file.
 #pragma once
 
@@ -26,7 +26,15 @@ class ReplacementFile {
   // Everything written so far set on its way to the disk: files committed
   // together are best all sent off first, so their flushes overlap.
   void send_to_disk();
+  // write_out(), then put_in_place().
   void commit();
+
+  // The two steps of a commit, for files put in place together
+  // (records/file_set.h). Everything written is on the disk under the
+  // temporary name, and the file is closed: nothing more can be written.
+  void write_out();
+  // The temporary file renamed over the file, and the directory synced.
+  void put_in_place();
 
   // The file that commit() replaces.
   const std::filesystem::path& path() const { return path_; }
