@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,23 @@ pid_t maker_of(std::string_view name) {
   return all_digits(pid) ? static_cast<pid_t>(std::stol(std::string(pid))) : 0;
 }
 
+// The new file is made with the permissions the umask gives; a file it is
+// to replace passes on its own permissions and group, so a file the user
+// kept private stays so. Only an ordinary file passes them on: a link in
+// its place is replaced, never followed. Where the process may not give
+// that group, or the file system keeps no permissions, the new file keeps
+// what it was made with.
+void take_permissions_of(const fs::path& earlier, int fd) {
+  struct stat status {};
+  if (::lstat(earlier.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (::fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0) {
+    // a group the process is no member of
+  }
+  if (::fchmod(fd, status.st_mode & 0777) != 0) {
+    // a file system without permissions
+  }
+}
+
 bool process_is_there(pid_t pid) {
   return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
@@ -65,6 +83,7 @@ ReplacementFile::ReplacementFile(std::string_view name) : path_(resolve_file_nam
     if (fd_ >= 0) break;
     if (errno != EEXIST || attempt == 100) throw_file_error(errno, "cannot create", path_);
   }
+  take_permissions_of(path_, fd_);
   pending_.reserve(kPendingBytes);
 }
 

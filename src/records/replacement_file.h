@@ -3,6 +3,7 @@
 // over the file and syncs the directory, so a kill, a full disk or a power
 // cut leaves the earlier file or the new one, never a mix. Without a commit
 // the temporary file is removed again and the earlier file stays as it was.
+// The new file keeps the permissions and group of the file it replaces.
 // Every file error throws std::system_error naming the file.
 #pragma once
 
