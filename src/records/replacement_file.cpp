@@ -160,17 +160,21 @@ void ReplacementFile::discard() noexcept {
   temporary_path_.clear();
 }
 
-void remove_abandoned_replacements() {
+std::vector<fs::path> abandoned_replacements() {
+  std::vector<fs::path> abandoned;
   std::error_code error;
   for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    const pid_t maker = maker_of(name);
+    const pid_t maker = maker_of(it->path().filename().string());
     if (maker <= 0 || process_is_there(maker)) continue;
     std::error_code status_error;
     if (!it->is_regular_file(status_error)) continue;  // never anything but a file of ours
-    std::error_code ignored;
-    fs::remove(it->path(), ignored);
+    abandoned.push_back(it->path().filename());
   }
+  return abandoned;
+}
+
+void remove_abandoned_replacements() {
+  for (const fs::path& file : abandoned_replacements()) ::unlink(file.c_str());
 }
 
 }  // namespace kyn

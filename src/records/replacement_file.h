@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kyn {
 
@@ -39,6 +40,10 @@ class ReplacementFile {
 
   // The file that commit() replaces.
   const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& temporary_path() const { return temporary_path_; }
+  // After write_out: the temporary file is someone else's to put in place
+  // (a set's journal names it) and stays when this object goes.
+  void hand_over() { temporary_path_.clear(); }
 
  private:
   void flush();
@@ -53,9 +58,10 @@ class ReplacementFile {
   std::int64_t written_out_ = 0;  // of those, bytes whose way to the disk has begun
 };
 
-// Removes from the working directory the temporary files that a run of the
-// program left when it was killed before it could finish them: those whose
-// process is no longer there.
+// The temporary files in the working directory that a run of the program
+// left when it was killed before it could finish them: those whose process
+// is no longer there.
+std::vector<std::filesystem::path> abandoned_replacements();
 void remove_abandoned_replacements();
 
 }  // namespace kyn
