@@ -17,6 +17,7 @@
 #include "lists/department_table.h"
 #include "lists/extraction.h"
 #include "lists/list_file.h"
+#include "records/file_set.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
 #include "text/blank_trim.h"
@@ -31,6 +32,18 @@ constexpr int kFailed = 1;
 struct CommandFailed {
   std::string message;
 };
+
+// Another run putting its files in place in the directory holds this one
+// up for more than a moment.
+class WaitingNotice final : public TurnObserver {
+ public:
+  void waiting_for_another_run() override {
+    std::fprintf(
+        stderr,
+        "kyn-list: waiting for another run in this directory to finish writing its files\n");
+  }
+};
+WaitingNotice waiting_notice;
 
 // As the screens judge it: a list file of 5000 bytes or fewer holds no
 // list yet. Checked without opening it, which would make an empty one.
@@ -75,7 +88,7 @@ int extract(const CommandLine& command_line) {
                    cp437::to_utf8(code).c_str());
   }
   AddressLine addresses;
-  const std::int32_t hits = extract_departments(command_line.codes, {&addresses});
+  const std::int32_t hits = extract_departments(command_line.codes, {&addresses}, &waiting_notice);
   if (command_line.print) {
     std::printf("%s\n", cp437::to_utf8(addresses.line()).c_str());
   } else {
@@ -86,7 +99,7 @@ int extract(const CommandLine& command_line) {
 
 int census(const CommandLine& command_line) {
   require_list();
-  const CensusResult census = take_census();
+  const CensusResult census = take_census(&waiting_notice);
   if (command_line.print) {
     for (std::size_t at = 0; at < census.report.size();) {
       const std::size_t end = census.report.find("\r\n", at);
@@ -116,6 +129,7 @@ int run_in_directory(const CommandLine& command_line) {
 
 int run_batch_command(const CommandLine& command_line) {
   try {
+    finish_interrupted_replacements(&waiting_notice);
     return finish_output(run_in_directory(command_line));
   } catch (const CommandFailed& failure) {
     std::fprintf(stderr, "kyn-list: %s\n", failure.message.c_str());

@@ -10,13 +10,15 @@
 #include "lists/department_table.h"
 #include "lists/list_file.h"
 #include "menu/main_menu.h"
-#include "records/replacement_file.h"
+#include "records/file_set.h"
+#include "widgets/waiting_line.h"
 
 namespace kyn {
 
 int run_program(Console& console, std::optional<double> fixed_speed) {
   constexpr int kEnded = 0;
-  remove_abandoned_replacements();
+  WaitingLine waiting(console);
+  finish_interrupted_replacements(&waiting);
   console.clear_screen();
   const DepartmentTable& departments = built_in_departments();
   console.set_color(kLightGrey);

@@ -14,6 +14,7 @@
 #include "lists/extraction_files.h"
 #include "records/record_file.h"
 #include "widgets/record_view.h"
+#include "widgets/waiting_line.h"
 
 namespace kyn {
 namespace {
@@ -41,7 +42,8 @@ void show_result(Console& console, RecordFile& result) {
 void run_department_extraction(Console& console, const DepartmentTable& table) {
   const std::vector<std::string> codes = ask_for_department_codes(console, table);
   ExtractionEcho echo(console);
-  extract_departments(codes, {&echo});
+  WaitingLine waiting(console);
+  extract_departments(codes, {&echo}, &waiting);
   RecordFile result(kExtractRecordsName);
   show_result(console, result);
 }

@@ -2,7 +2,8 @@
 // program's calls: a new file is synced before its name goes over the
 // earlier file's, and the directory is synced after the rename, so that
 // after a power cut the name finds either the earlier file or the whole
-// new one.
+// new one; of a set of files, the next start finds either the earlier set,
+// the new one, or the journal that lets it finish the new one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,23 @@ TEST(EndToEndDurability, files_are_synced_before_their_rename_and_the_directory_
            "fsync .KYN-LIST.RND.PID.0.tmp",
            "rename .KYN-LIST.RND.PID.0.tmp KYN-LIST.RND",
            "fsync .",
+       }},
+      // Every file of the set and then the journal of its renames reach the
+      // disk before the first rename; the journal goes only once the
+      // renames have reached it.
+      {"a set: the census",
+       {"--census"},
+       {
+           "fsync .KYN-DEPT.@.PID.0.tmp",
+           "fsync .KYN-DEPT.ALL.PID.0.tmp",
+           "fsync .KYN-SET.JNL",
+           "fsync .",
+           "rename .KYN-DEPT.@.PID.0.tmp KYN-DEPT.@",
+           "rename .KYN-DEPT.ALL.PID.0.tmp KYN-DEPT.ALL",
+           "fsync .",
+           "unlink .KYN-SET.JNL",
+           "fsync .",
+           "unlink .KYN-SET.LCK",
        }},
   };
   for (const auto& c : cases) {
