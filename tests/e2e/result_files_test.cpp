@@ -211,36 +211,76 @@ TEST(EndToEndResultFiles, two_runs_at_once_leave_the_set_of_one_of_them) {
   }
 }
 
+// An extraction of "qrt" in `dir` that takes a second over each of its
+// renames, started in the background; the constructor returns once the
+// first rename is done, the destructor once the run has ended.
+class RunAmongItsRenames {
+ public:
+  explicit RunAmongItsRenames(const ScratchDir& dir) {
+    const fs::path log = log_dir_ / "calls";
+    thread_ = std::thread([this, &dir, log] {
+      result_ = run_with_file_calls(
+          dir.path(), {"KYN_FILE_CALLS_DELAY=rename:1000", "KYN_FILE_CALLS_LOG=" + log.string()},
+          {"--extract", "qrt"});
+    });
+    const auto renamed_one = [&] {
+      for (const std::string& call : logged_calls(log))
+        if (call.starts_with("rename ")) return true;
+      return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
+    while (!renamed_one() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ~RunAmongItsRenames() {
+    if (thread_.joinable()) thread_.join();
+  }
+  const PipedRun& ended() {
+    thread_.join();
+    return result_;
+  }
+
+ private:
+  ScratchDir log_dir_;
+  std::thread thread_;
+  PipedRun result_;
+};
+
+const std::string kWaitingNotice =
+    "kyn-list: waiting for another run in this directory to finish writing its files\n";
+
 // A run that comes while another is among its renames waits its turn and
 // says so after a moment; the files are then all of the later run.
 TEST(EndToEndResultFiles, a_run_that_comes_among_anothers_renames_waits_its_turn_and_says_so) {
   const FileSet later = made_by({"--extract", "bx"}, kExtractionFiles);
   ScratchDir dir;
-  ScratchDir log_dir;
   with_sample_list(dir);
-  const fs::path log = log_dir / "calls";
-  PipedRun first;
-  std::thread first_run([&] {  // a second between its renames
-    first = run_with_file_calls(
-        dir.path(), {"KYN_FILE_CALLS_DELAY=rename:1000", "KYN_FILE_CALLS_LOG=" + log.string()},
-        {"--extract", "qrt"});
-  });
-  const auto renamed_one = [&] {
-    for (const std::string& call : logged_calls(log))
-      if (call.starts_with("rename ")) return true;
-    return false;
-  };
-  const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
-  while (!renamed_one() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  RunAmongItsRenames first(dir);
   const PipedRun second = run(dir.path(), {"--extract", "bx"});
-  first_run.join();
-  EXPECT_EQ(first.status, (ExitStatus{0, 0})) << first.stderr_bytes;
-  EXPECT_EQ(first.stderr_bytes, "");
+  const PipedRun& first_result = first.ended();
+  EXPECT_EQ(first_result.status, (ExitStatus{0, 0})) << first_result.stderr_bytes;
+  EXPECT_EQ(first_result.stderr_bytes, "");
   EXPECT_EQ(second.status, (ExitStatus{0, 0}));
-  EXPECT_EQ(second.stderr_bytes,
-            "kyn-list: waiting for another run in this directory to finish writing its files\n");
+  EXPECT_EQ(second.stderr_bytes, kWaitingNotice);
   EXPECT_EQ(files_in(dir, kExtractionFiles), later);
+}
+
+// The screens start by looking for a set left half in place; one being put
+// in place by a live run makes them wait, saying so on row 25.
+TEST(EndToEndResultFiles, screens_held_up_at_the_start_say_so_on_row_25) {
+  const FileSet latest = made_by({"--extract", "qrt"}, kExtractionFiles);
+  ScratchDir dir;
+  with_sample_list(dir);
+  RunAmongItsRenames first(dir);
+  PtySession session(kyn_list_program(), dir.path());
+  EXPECT_TRUE(session.wait_for_text(
+      25, 1, " waiting for another KYN-LIST in this directory to finish writing its files"))
+      << session.screen_dump();
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  EXPECT_EQ(first.ended().status, (ExitStatus{0, 0}));
+  EXPECT_EQ(files_in(dir, kExtractionFiles), latest);
+  session.type("4");
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
 }
 
 // The number of a process that has just ended, so no process has it.
