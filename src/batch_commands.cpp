@@ -30,6 +30,7 @@
 #include "lists/list_file.h"
 #include "lists/list_query.h"
 #include "lists/settings.h"
+#include "records/file_set.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
 #include "text/cp437.h"
@@ -55,6 +56,18 @@ std::string too_short(std::int64_t lines) {
          std::to_string(kFewestListLines - 1) + " lines (" + kListFileName + " over " +
          std::to_string(kSmallestListBytes) + " bytes)";
 }
+
+// Another run putting its files in place in the directory holds this one
+// up for more than a moment.
+class WaitingNotice final : public TurnObserver {
+ public:
+  void waiting_for_another_run() override {
+    std::fprintf(
+        stderr,
+        "kyn-list: waiting for another run in this directory to finish writing its files\n");
+  }
+};
+WaitingNotice waiting_notice;
 
 // As the screens judge it: a list file of 5000 bytes or fewer holds no
 // list yet. Checked without opening it, which would make an empty one.
@@ -122,13 +135,13 @@ int extract(const CommandLine& command_line, const Settings& settings) {
                    cp437::to_utf8(code).c_str());
   }
   if (command_line.format.empty()) {
-    std::printf("%d hits\n", extract_departments(codes));
+    std::printf("%d hits\n", extract_departments(codes, {}, &waiting_notice));
     return kDone;
   }
   const std::unique_ptr<FormatWriter> printer =
       make_format_writer(command_line.format, stdout, codes,
                          {cp437::to_utf8(settings.contact.institution), settings.ldap_base});
-  extract_departments(codes, {printer.get()});
+  extract_departments(codes, {printer.get()}, &waiting_notice);
   if (printer->found_any()) return kDone;
   std::fprintf(stderr, "kyn-list: nothing found\n");
   return kNothingFound;
@@ -137,7 +150,7 @@ int extract(const CommandLine& command_line, const Settings& settings) {
 int census(const CommandLine& command_line) {
   require_list();
   say_if_the_list_changed();
-  const CensusResult census = take_census();
+  const CensusResult census = take_census(&waiting_notice);
   if (command_line.format == "text") {
     print_lines_of(census.report);
   } else if (command_line.format == "csv") {
@@ -243,8 +256,10 @@ int run_in_directory(const CommandLine& command_line, const Settings& settings) 
 int run_batch_command(const CommandLine& command_line) {
   try {
     // Every command takes up the settings file first: a fault in it stops
-    // the command before it writes anything.
+    // the command before it writes anything. Then a set of files a killed
+    // run left half in place is finished, before anything reads them.
     const Settings settings = load_settings();
+    finish_interrupted_replacements(&waiting_notice);
     return finish_output(run_in_directory(command_line, settings));
   } catch (const CommandFailed& failure) {
     std::fprintf(stderr, "kyn-list: %s\n", failure.message.c_str());

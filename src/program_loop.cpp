@@ -10,13 +10,15 @@
 #include "lists/list_file.h"
 #include "lists/settings.h"
 #include "menu/main_menu.h"
-#include "records/replacement_file.h"
+#include "records/file_set.h"
+#include "widgets/waiting_line.h"
 
 namespace kyn {
 
 int run_program(Console& console, const Settings& settings, std::optional<double> fixed_speed) {
   constexpr int kEnded = 0;
-  remove_abandoned_replacements();
+  WaitingLine waiting(console);
+  finish_interrupted_replacements(&waiting);
   console.clear_screen();
   console.set_color(kLightGrey);
 

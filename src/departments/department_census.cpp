@@ -1,6 +1,7 @@
 // Files are written whole: the census is counted and sorted in memory and
-// only then replaces "KYN-DEPT.@", so a kill or a full disk part way leaves
-// the earlier census file, never a half-counted one.
+// only then replaces "KYN-DEPT.@" and its report "KYN-DEPT.ALL", as one
+// set, so a kill or a full disk part way leaves the earlier census and
+// report, never a half-counted census or a report of another one.
 #include "departments/department_census.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "lists/census_files.h"
 #include "lists/list_file.h"
 #include "records/record_file.h"
+#include "widgets/waiting_line.h"
 
 namespace kyn {
 namespace {
@@ -35,31 +37,37 @@ void take_census(Console& console, const RecordFile& list) {
   CensusTable table = count_departments(list, progress);
   console.clear_screen();
   sort_departments(table, progress);
-  write_census_file(census_file_bytes(table));
+  WaitingLine waiting(console);
+  write_census_files(census_file_bytes(table), &waiting);
 }
 
-// False when the list is too short to hold anything, after saying so.
-bool census_file_ready(Console& console) {
+enum class CensusFile { kNone, kCountedNow, kKept };
+
+// kNone when the list is too short to hold anything, after saying so.
+CensusFile census_file_ready(Console& console) {
   ListFile list;
   list.open();
   if (!holds_a_list(list.length_in_bytes())) {
     console.set_color(kYellow);
     console.read_line("KYN-LIST.RND FILE NOT FOUND");
-    return false;
+    return CensusFile::kNone;
   }
-  if (existing_file_size(kCensusFileName).value_or(0) <= kLargestUnaskedCensusBytes ||
-      user_wants_new_count(console))
-    take_census(console, list);
-  return true;
+  if (existing_file_size(kCensusFileName).value_or(0) > kLargestUnaskedCensusBytes &&
+      !user_wants_new_count(console))
+    return CensusFile::kKept;
+  take_census(console, list);
+  return CensusFile::kCountedNow;
 }
 
 }  // namespace
 
 void run_department_census(Console& console) {
-  if (!census_file_ready(console)) return;
+  const CensusFile ready = census_file_ready(console);
+  if (ready == CensusFile::kNone) return;
   RecordFile census(kCensusFileName);
   show_census_view(console, census);
-  show_census_report(console, census);
+  // A new count wrote its report with it; a kept census is reported anew.
+  show_census_report(console, census, ready == CensusFile::kKept);
 }
 
 }  // namespace kyn

@@ -15,6 +15,7 @@
 #include "lists/extraction_files.h"
 #include "records/record_file.h"
 #include "widgets/record_view.h"
+#include "widgets/waiting_line.h"
 
 namespace kyn {
 namespace {
@@ -43,7 +44,8 @@ void run_department_extraction(Console& console, const DepartmentTable& table) {
   const std::optional<std::vector<std::string>> codes = ask_for_department_codes(console, table);
   if (!codes) return;  // left with Esc: nothing written, back to the menu
   ExtractionEcho echo(console);
-  extract_departments(*codes, {&echo});
+  WaitingLine waiting(console);
+  extract_departments(*codes, {&echo}, &waiting);
   RecordFile result(kExtractRecordsName);
   show_result(console, result);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lists/census_count.h"
+#include "records/directory_lock.h"
 #include "records/record_file.h"
 
 namespace kyn {
@@ -15,15 +16,14 @@ namespace kyn {
 inline constexpr const char* kCensusFileName = "KYN-DEPT.@";
 inline constexpr const char* kCensusReportName = "KYN-DEPT.ALL";
 
-// Puts `records` (the census file's bytes) in place as "KYN-DEPT.@", whole
-// or not at all.
-void write_census_file(std::string_view records);
+// Puts `records` (the census file's bytes) in place as "KYN-DEPT.@" and
+// their report as "KYN-DEPT.ALL", together: both new or both as they were.
+// `turn` hears of a wait for another run putting files in place.
+void write_census_files(std::string_view records, TurnObserver* turn = nullptr);
 
-// Writes "KYN-DEPT.ALL", the report of `census` (whole records from
+// Writes "KYN-DEPT.ALL" alone, the report of `census` (whole records from
 // record 1 on), whole or not at all.
-void write_census_report(const RecordFile& census);
-// The same, of census records held in memory.
-void write_census_report(std::string_view records);
+void write_census_report(const RecordFile& census, TurnObserver* turn = nullptr);
 
 struct CensusResult {
   std::int32_t departments = 0;  // D
@@ -34,6 +34,6 @@ struct CensusResult {
 
 // A new count of "KYN-LIST.RND" into "KYN-DEPT.@" and its report
 // "KYN-DEPT.ALL".
-CensusResult take_census();
+CensusResult take_census(TurnObserver* turn = nullptr);
 
 }  // namespace kyn

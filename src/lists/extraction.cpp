@@ -35,12 +35,12 @@ std::int32_t scan_for_departments(const std::vector<std::string>& codes,
 }
 
 std::int32_t extract_departments(const std::vector<std::string>& codes,
-                                 const std::vector<ExtractionWriter*>& others) {
+                                 const std::vector<ExtractionWriter*>& others, TurnObserver* turn) {
   ExtractionFiles files;
   std::vector<ExtractionWriter*> writers = files.writers();
   writers.insert(writers.end(), others.begin(), others.end());
   const std::int32_t hits = scan_for_departments(codes, writers);
-  files.commit();
+  files.commit(turn);
   return hits;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/directory_lock.h"
+
 namespace kyn {
 
 struct ExtractionHit {
@@ -36,10 +38,12 @@ std::int32_t scan_for_departments(const std::vector<std::string>& codes,
 
 // The whole extraction as the screens and the commands make it: the scan,
 // with the three result files written whole under temporary names and put
-// in place only once it is complete, besides `others`. An error (a full
-// disk) throws std::system_error naming the file and leaves the earlier
-// files as they were. Returns the number of hits.
+// in place together only once it is complete, besides `others`. An error
+// (a full disk) throws std::system_error naming the file and leaves the
+// earlier files as they were. `turn` hears of a wait for another run
+// putting files in place in the directory. Returns the number of hits.
 std::int32_t extract_departments(const std::vector<std::string>& codes,
-                                 const std::vector<ExtractionWriter*>& others = {});
+                                 const std::vector<ExtractionWriter*>& others = {},
+                                 TurnObserver* turn = nullptr);
 
 }  // namespace kyn

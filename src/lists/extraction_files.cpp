@@ -36,13 +36,4 @@ void ExtractRecordsWriter::write_hit(const ExtractionHit& hit) {
   file_.write(hit.record);
 }
 
-void ExtractionFiles::commit() {
-  addresses_.file().send_to_disk();
-  text_.file().send_to_disk();
-  records_.file().send_to_disk();
-  addresses_.file().commit();
-  text_.file().commit();
-  records_.file().commit();
-}
-
 }  // namespace kyn

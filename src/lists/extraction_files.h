@@ -1,14 +1,15 @@
 // The extraction's three result files, one writer each: "KYN-DEPT.CC" (the
 // addresses, three to a line, ready for a mail's CC line), "KYN-DEPT.LST"
 // (each hit's two lines as text) and "KYN-DEPT.RND" (each hit's two
-// records). Each is written under a temporary name and put in place only
-// by `commit`.
+// records). They are written under temporary names and put in place by
+// `commit`, together: the three in place are always of one extraction.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "lists/extraction.h"
+#include "records/file_set.h"
 #include "records/replacement_file.h"
 
 namespace kyn {
@@ -21,12 +22,11 @@ inline constexpr const char* kExtractRecordsName = "KYN-DEPT.RND";
 // line end after every third.
 class AddressListWriter final : public ExtractionWriter {
  public:
-  AddressListWriter() : file_(kAddressListName) {}
+  explicit AddressListWriter(ReplacementFile& file) : file_(file) {}
   void write_hit(const ExtractionHit& hit) override;
-  ReplacementFile& file() { return file_; }
 
  private:
-  ReplacementFile file_;
+  ReplacementFile& file_;
   std::int32_t hits_ = 0;
 };
 
@@ -34,36 +34,36 @@ class AddressListWriter final : public ExtractionWriter {
 // text without its trailing blanks.
 class ExtractTextWriter final : public ExtractionWriter {
  public:
-  ExtractTextWriter() : file_(kExtractTextName) {}
+  explicit ExtractTextWriter(ReplacementFile& file) : file_(file) {}
   void write_hit(const ExtractionHit& hit) override;
-  ReplacementFile& file() { return file_; }
 
  private:
-  ReplacementFile file_;
+  ReplacementFile& file_;
 };
 
 // "KYN-DEPT.RND": the record before the hit and the hit, as records.
 class ExtractRecordsWriter final : public ExtractionWriter {
  public:
-  ExtractRecordsWriter() : file_(kExtractRecordsName) {}
+  explicit ExtractRecordsWriter(ReplacementFile& file) : file_(file) {}
   void write_hit(const ExtractionHit& hit) override;
-  ReplacementFile& file() { return file_; }
 
  private:
-  ReplacementFile file_;
+  ReplacementFile& file_;
 };
 
 // The three together.
 class ExtractionFiles {
  public:
   std::vector<ExtractionWriter*> writers() { return {&addresses_, &text_, &records_}; }
-  // The scan is complete: the files go to the disk, then into place.
-  void commit();
+  // The scan is complete: the files go to the disk, then into place, as a
+  // set; `observer` hears of a wait for another run.
+  void commit(TurnObserver* observer) { files_.commit(observer); }
 
  private:
-  AddressListWriter addresses_;
-  ExtractTextWriter text_;
-  ExtractRecordsWriter records_;
+  ReplacementSet files_;
+  AddressListWriter addresses_{files_.add(kAddressListName)};
+  ExtractTextWriter text_{files_.add(kExtractTextName)};
+  ExtractRecordsWriter records_{files_.add(kExtractRecordsName)};
 };
 
 }  // namespace kyn

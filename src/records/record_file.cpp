@@ -4,6 +4,7 @@
 #include "records/record_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,37 @@ void write_fully(int fd, const char* bytes, std::size_t size, std::int64_t offse
         retry_interrupted([&] { return ::pwrite(fd, bytes + done, size - done, offset + done); });
     if (put < 0) throw_file_error(errno, "cannot write", path);
     done += static_cast<std::size_t>(put);
+  }
+}
+
+// An empty file of no name that refuses every write.
+int empty_stand_in(const fs::path& path) {
+  const int fd = ::memfd_create(path.filename().c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0) return fd;
+  if (::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+// A missing file is made empty. It is made only where there is no name at
+// all: O_EXCL never follows a link, so a link whose target is missing
+// makes nothing where it points; it reads as an empty file that takes no
+// writes, as a working link reads as its target.
+int open_or_create(const fs::path& path) {
+  for (;;) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) &&
+        ::stat(path.c_str(), &status) != 0 && errno == ENOENT)
+      return empty_stand_in(path);
+    // the file was made meanwhile by someone else: open it
   }
 }
 
@@ -125,7 +157,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 void RecordFile::open(std::string_view name) {
   close();
   const fs::path path = resolve_file_name(name);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = open_or_create(path);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     const int refusal = errno;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

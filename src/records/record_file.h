@@ -28,6 +28,8 @@ class RecordFile {
   // Opens for reading and writing, creating the file empty if it is missing;
   // a file that may not be written (a read-only file, directory or file
   // system) is opened for reading only, and a write to it is a file error.
+  // A link whose target is missing reads as an empty file that may not be
+  // written: nothing is made where it points.
   void open(std::string_view name);
   void close();
   bool is_open() const { return fd_ >= 0; }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/directory_sync.h"
 #include "records/file_error.h"
 #include "records/record_file.h"
 #include "records/retry_interrupted.h"
@@ -52,6 +54,23 @@ pid_t maker_of(std::string_view name) {
   return all_digits(pid) ? static_cast<pid_t>(std::stol(std::string(pid))) : 0;
 }
 
+// The new file is made with the permissions the umask gives; a file it is
+// to replace passes on its own permissions and group, so a file the user
+// kept private stays so. Only an ordinary file passes them on: a link in
+// its place is replaced, never followed. Where the process may not give
+// that group, or the file system keeps no permissions, the new file keeps
+// what it was made with.
+void take_permissions_of(const fs::path& earlier, int fd) {
+  struct stat status {};
+  if (::lstat(earlier.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (::fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0) {
+    // a group the process is no member of
+  }
+  if (::fchmod(fd, status.st_mode & 0777) != 0) {
+    // a file system without permissions
+  }
+}
+
 bool process_is_there(pid_t pid) {
   return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
@@ -65,6 +84,7 @@ ReplacementFile::ReplacementFile(std::string_view name) : path_(resolve_file_nam
     if (fd_ >= 0) break;
     if (errno != EEXIST || attempt == 100) throw_file_error(errno, "cannot create", path_);
   }
+  take_permissions_of(path_, fd_);
   pending_.reserve(kPendingBytes);
 }
 
@@ -113,21 +133,23 @@ void ReplacementFile::send_to_disk() {
 }
 
 void ReplacementFile::commit() {
+  write_out();
+  put_in_place();
+}
+
+void ReplacementFile::write_out() {
   send_to_disk();
   if (::fsync(fd_) != 0) throw_file_error(errno, "cannot write", path_);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary_path_.c_str());
-    throw_file_error(error, "cannot write", path_);
-  }
-  if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary_path_.c_str());
-    throw_file_error(error, "cannot replace", path_);
-  }
+  if (::close(fd) != 0) throw_file_error(errno, "cannot write", path_);
+}
+
+void ReplacementFile::put_in_place() {
+  if (::rename(temporary_path_.c_str(), path_.c_str()) != 0)
+    throw_file_error(errno, "cannot replace", path_);
   temporary_path_.clear();
+  sync_directory_of(path_);
 }
 
 void ReplacementFile::discard() noexcept {
@@ -137,17 +159,21 @@ void ReplacementFile::discard() noexcept {
   temporary_path_.clear();
 }
 
-void remove_abandoned_replacements() {
+std::vector<fs::path> abandoned_replacements() {
+  std::vector<fs::path> abandoned;
   std::error_code error;
   for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    const pid_t maker = maker_of(name);
+    const pid_t maker = maker_of(it->path().filename().string());
     if (maker <= 0 || process_is_there(maker)) continue;
     std::error_code status_error;
     if (!it->is_regular_file(status_error)) continue;  // never anything but a file of ours
-    std::error_code ignored;
-    fs::remove(it->path(), ignored);
+    abandoned.push_back(it->path().filename());
   }
+  return abandoned;
+}
+
+void remove_abandoned_replacements() {
+  for (const fs::path& file : abandoned_replacements()) ::unlink(file.c_str());
 }
 
 }  // namespace kyn

@@ -1,8 +1,9 @@
 // A file written whole or not at all. Its bytes go to a new file beside it
-// under a temporary name; commit() flushes that to the disk and renames it
-// over the file, so a kill, a full disk or a power cut leaves the earlier
-// file or the new one, never a mix. Without a commit the temporary file is
-// removed again and the earlier file stays as it was.
+// under a temporary name; commit() flushes that to the disk, renames it
+// over the file and syncs the directory, so a kill, a full disk or a power
+// cut leaves the earlier file or the new one, never a mix. Without a commit
+// the temporary file is removed again and the earlier file stays as it was.
+// The new file keeps the permissions and group of the file it replaces.
 // Every file error throws std::system_error naming the file.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kyn {
 
@@ -26,10 +28,22 @@ class ReplacementFile {
   // Everything written so far set on its way to the disk: files committed
   // together are best all sent off first, so their flushes overlap.
   void send_to_disk();
+  // write_out(), then put_in_place().
   void commit();
+
+  // The two steps of a commit, for files put in place together
+  // (records/file_set.h). Everything written is on the disk under the
+  // temporary name, and the file is closed: nothing more can be written.
+  void write_out();
+  // The temporary file renamed over the file, and the directory synced.
+  void put_in_place();
 
   // The file that commit() replaces.
   const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& temporary_path() const { return temporary_path_; }
+  // After write_out: the temporary file is someone else's to put in place
+  // (a set's journal names it) and stays when this object goes.
+  void hand_over() { temporary_path_.clear(); }
 
  private:
   void flush();
@@ -44,9 +58,10 @@ class ReplacementFile {
   std::int64_t written_out_ = 0;  // of those, bytes whose way to the disk has begun
 };
 
-// Removes from the working directory the temporary files that a run of the
-// program left when it was killed before it could finish them: those whose
-// process is no longer there.
+// The temporary files in the working directory that a run of the program
+// left when it was killed before it could finish them: those whose process
+// is no longer there.
+std::vector<std::filesystem::path> abandoned_replacements();
 void remove_abandoned_replacements();
 
 }  // namespace kyn

@@ -1,7 +1,7 @@
 // The program's files when things go wrong around them: a kill in the
 // middle of the conversion, a file-size limit, a link in the list file's
-// place, a list that may not be written, and lines that hold what once
-// stood for "no search text".
+// place (to a file or to nothing), a list that may not be written, and
+// lines that hold what once stood for "no search text".
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -110,6 +110,18 @@ TEST(EndToEndFileFaults, link_in_the_list_files_place_is_replaced_not_written_th
   PtySession session(kyn_list_program(), dir.path());
   ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
   EXPECT_EQ(dir.read("notes.txt"), notes);
+  EXPECT_FALSE(fs::is_symlink(dir / "KYN-LIST.RND"));
+  EXPECT_EQ(dir.read("KYN-LIST.RND"), list_file_of(dir.read("E-MAIL.KYN")));
+}
+
+TEST(EndToEndFileFaults, link_to_a_missing_file_in_the_list_files_place_makes_nothing_there) {
+  ScratchDir dir;
+  fs::create_directory(dir / "share");
+  fs::create_symlink("share/KYN-LIST.RND", dir / "KYN-LIST.RND");
+  fs::copy_file(sample_list_path(), dir / "E-MAIL.KYN");
+  PtySession session(kyn_list_program(), dir.path());
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  EXPECT_FALSE(fs::exists(dir / "share/KYN-LIST.RND")) << "a file was made through the link";
   EXPECT_FALSE(fs::is_symlink(dir / "KYN-LIST.RND"));
   EXPECT_EQ(dir.read("KYN-LIST.RND"), list_file_of(dir.read("E-MAIL.KYN")));
 }

@@ -78,6 +78,31 @@ TEST_F(RecordFileTest, MissingFileIsCreatedEmptyInCapitals) {
   EXPECT_EQ(fs::file_size("KYN-DEPT.RND"), 0u);
 }
 
+// A link whose target is missing stands in the file's place as a working
+// link does: it is read through (here: an empty file), never written
+// through, so nothing is made where it points.
+TEST_F(RecordFileTest, LinkToAMissingFileOpensEmptyAndMakesNothing) {
+  fs::create_directory("elsewhere");
+  fs::create_symlink("elsewhere/gone.rnd", "KYN-LIST.RND");
+  {
+    RecordFile file("KYN-LIST.RND");
+    EXPECT_TRUE(file.is_open());
+    EXPECT_EQ(file.record_count(), 0);
+    EXPECT_EQ(file.read_record(1), std::string(80, '\0'));
+    EXPECT_TRUE(file.at_end());
+    try {
+      file.write_record(1, "through the link");
+      ADD_FAILURE() << "a write went through a link to nowhere";
+    } catch (const std::system_error& error) {
+      EXPECT_NE(std::string(error.what()).find("cannot write KYN-LIST.RND"), std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists("elsewhere/gone.rnd"));
+  EXPECT_TRUE(fs::is_symlink("KYN-LIST.RND"));
+  EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-LIST.RND", "elsewhere"}));
+}
+
 TEST_F(RecordFileTest, RecordsLieAtTheirOffsetsWithoutSeparators) {
   {
     RecordFile file("KYN-DEPT.RND");

@@ -1,15 +1,20 @@
 // Files written whole or not at all: the earlier file stays until the new
-// one is complete, a write that fails leaves it as it was, and no
-// temporary file is left behind either way.
+// one is complete, a write that fails leaves it as it was, no temporary
+// file is left behind either way, and the new file keeps the earlier
+// one's permissions and group.
 #include "records/replacement_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -76,6 +81,71 @@ TEST_F(ReplacementFileTest, FailedWriteNamesTheFileAndLeavesTheEarlierOne) {
   }
   EXPECT_EQ(read_file("KYN-DEPT.RND"), "earlier records");
   EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.RND"}));
+}
+
+mode_t permissions_of(const char* name) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(name, &status), 0) << name;
+  return status.st_mode & 07777;
+}
+
+// A file the user kept private stays private; only a new file takes the
+// permissions the umask gives.
+TEST_F(ReplacementFileTest, ReplacementKeepsThePermissionsOfTheFileItReplaces) {
+  struct Case {
+    const char* name;
+    std::optional<mode_t> earlier;  // nothing: no file yet
+    mode_t replacement;
+  };
+  const std::vector<Case> cases = {
+      {"kept to its owner", 0600, 0600},
+      {"readable by its group", 0640, 0640},
+      {"read-only", 0444, 0444},
+      {"open to all", 0666, 0666},
+      {"a new file, under the umask", std::nullopt, 0640},
+  };
+  const mode_t previous_umask = ::umask(027);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("KYN-DEPT.CC");
+    if (c.earlier) {
+      write_file("KYN-DEPT.CC", "earlier");
+      ::chmod("KYN-DEPT.CC", *c.earlier);
+    }
+    ReplacementFile file("KYN-DEPT.CC");
+    file.write("new");
+    file.commit();
+    EXPECT_EQ(read_file("KYN-DEPT.CC"), "new");
+    EXPECT_EQ(permissions_of("KYN-DEPT.CC"), c.replacement);
+  }
+  ::umask(previous_umask);
+}
+
+// A group the process may give: any for root, else one of its own other
+// than the one its files get.
+std::optional<gid_t> another_group() {
+  if (::geteuid() == 0) return ::getegid() + 1;
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+  groups.resize(static_cast<std::size_t>(
+      std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  for (const gid_t group : groups)
+    if (group != ::getegid()) return group;
+  return std::nullopt;
+}
+
+TEST_F(ReplacementFileTest, ReplacementKeepsTheGroupOfTheFileItReplaces) {
+  const std::optional<gid_t> group = another_group();
+  if (!group) GTEST_SKIP() << "the process has no second group to give a file";
+  write_file("KYN-DEPT.LST", "earlier");
+  ASSERT_EQ(::chown("KYN-DEPT.LST", static_cast<uid_t>(-1), *group), 0);
+  ::chmod("KYN-DEPT.LST", 0640);
+  ReplacementFile file("KYN-DEPT.LST");
+  file.write("new");
+  file.commit();
+  struct stat status {};
+  ASSERT_EQ(::stat("KYN-DEPT.LST", &status), 0);
+  EXPECT_EQ(status.st_gid, *group);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
 // The number of a process that has just ended, so no process has it.

@@ -1,0 +1,37 @@
+#include "e2e/file_calls_run.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+
+#include "e2e/program_fixtures.h"
+
+namespace kyn::e2e {
+
+namespace fs = std::filesystem;
+
+PipedRun run_with_file_calls(const fs::path& dir, const std::vector<std::string>& settings,
+                             const std::vector<std::string>& arguments) {
+  // The sanitizers' runtime wants to come first among the libraries; the
+  // preloaded library comes before it here, and asks nothing of it.
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> command = {
+      std::string("LD_PRELOAD=") + KYN_FILE_CALLS_LIBRARY,
+      "ASAN_OPTIONS=" + std::string(asan_options ? asan_options : "") +
+          ":verify_asan_link_order=0"};
+  command.insert(command.end(), settings.begin(), settings.end());
+  command.push_back(kyn_list_program().string());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return run_without_terminal("/usr/bin/env", dir, {}, kDefaultTimeout, command);
+}
+
+std::vector<std::string> logged_calls(const fs::path& log) {
+  static const std::regex process_number(R"(\.[0-9]+(\.[0-9]+\.tmp))");
+  std::vector<std::string> calls;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);)
+    calls.push_back(std::regex_replace(line, process_number, ".PID$1"));
+  return calls;
+}
+
+}  // namespace kyn::e2e

@@ -1,0 +1,25 @@
+// The program run as a command with the file-call library preloaded
+// (tests/preload/file_calls.cpp): its fsync, rename and unlink calls logged,
+// delayed, failed or turned into a kill at a chosen moment.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/piped_run.h"
+
+namespace kyn::e2e {
+
+// `settings` are the library's variables ("KYN_FILE_CALLS_KILL=rename:2");
+// `arguments` the program's.
+PipedRun run_with_file_calls(const std::filesystem::path& dir,
+                             const std::vector<std::string>& settings,
+                             const std::vector<std::string>& arguments);
+
+// The calls a run logged (KYN_FILE_CALLS_LOG), one a line, with the number
+// of the process in a temporary file's name written "PID":
+// ".KYN-DEPT.@.PID.0.tmp".
+std::vector<std::string> logged_calls(const std::filesystem::path& log);
+
+}  // namespace kyn::e2e

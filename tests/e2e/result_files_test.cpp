@@ -1,0 +1,351 @@
+// The files the commands leave in their directory: the files of one
+// extraction or one census change as a set, whatever stops a run part way
+// and however many runs work in the directory at once; the temporary
+// files of runs that are gone are removed; the permissions a user gave the
+// files stay.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/file_calls_run.h"
+#include "e2e/piped_run.h"
+#include "e2e/program_fixtures.h"
+#include "e2e/pty_session.h"
+#include "e2e/scratch_dir.h"
+#include "support/list_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace kyn::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
+  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
+}
+
+// A directory holding the sample list, converted.
+void with_sample_list(const ScratchDir& dir) {
+  const std::string sample = kyn::testing::read_file(sample_list_path());
+  dir.write("E-MAIL.KYN", sample);
+  dir.write("KYN-LIST.RND", list_file_of(sample));
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::vector<std::string> kExtractionFiles = {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"};
+const std::vector<std::string> kCensusFiles = {"KYN-DEPT.@", "KYN-DEPT.ALL"};
+const std::vector<std::string> kListFiles = {"E-MAIL.KYN", "KYN-LIST.RND"};
+
+// The names of `groups` together, sorted: what a directory holds once a
+// run is done, nothing hidden beside them.
+std::vector<std::string> all_of(const std::vector<std::vector<std::string>>& groups) {
+  std::vector<std::string> names;
+  for (const auto& group : groups) names.insert(names.end(), group.begin(), group.end());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+using FileSet = std::map<std::string, std::string>;
+
+FileSet files_in(const ScratchDir& dir, const std::vector<std::string>& names) {
+  FileSet files;
+  for (const std::string& name : names) files[name] = dir.read(name);
+  return files;
+}
+
+// The files a command leaves in a directory of its own holding the sample list.
+FileSet made_by(const std::vector<std::string>& arguments, const std::vector<std::string>& names) {
+  ScratchDir dir;
+  with_sample_list(dir);
+  const PipedRun result = run(dir.path(), arguments);
+  EXPECT_EQ(result.status, (ExitStatus{0, 0})) << result.stderr_bytes;
+  return files_in(dir, names);
+}
+
+TEST(EndToEndResultFiles, a_set_a_kill_left_half_in_place_is_finished_by_the_next_run) {
+  const FileSet earlier = made_by({"--extract", "bx"}, kExtractionFiles);
+  const FileSet latest = made_by({"--extract", "qrt"}, kExtractionFiles);
+  const struct {
+    const char* name;
+    std::string kill;
+    std::size_t renamed;  // files of the set in place when the kill came
+    bool next_run_is_the_screens;
+  } cases[] = {
+      {"before the first rename", "rename:1", 0, false},
+      {"after the first rename", "rename:2", 1, false},
+      {"after the second rename", "rename:3", 2, false},
+      {"after the last rename", "unlink:1", 3, false},
+      {"after the first rename, then the screens", "rename:2", 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    with_sample_list(dir);
+    for (const auto& [name, bytes] : earlier) dir.write(name, bytes);
+    const PipedRun killed =
+        run_with_file_calls(dir.path(), {"KYN_FILE_CALLS_KILL=" + c.kill}, {"--extract", "qrt"});
+    ASSERT_EQ(killed.status, (ExitStatus{-1, SIGKILL})) << killed.stderr_bytes;
+    for (std::size_t i = 0; i < kExtractionFiles.size(); ++i) {
+      const std::string& name = kExtractionFiles[i];
+      EXPECT_EQ(dir.read(name), (i < c.renamed ? latest : earlier).at(name))
+          << name << ": the kill came elsewhere";
+    }
+
+    if (c.next_run_is_the_screens) {
+      PtySession session(kyn_list_program(), dir.path());
+      ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+      session.type("4");
+      ASSERT_TRUE(session.wait_for_exit());
+    } else {
+      const PipedRun next = run(dir.path(), {"--census"});
+      ASSERT_EQ(next.status, (ExitStatus{0, 0})) << next.stderr_bytes;
+    }
+    EXPECT_EQ(files_in(dir, kExtractionFiles), latest);
+    EXPECT_EQ(names_in(dir.path()),
+              all_of({kListFiles, kExtractionFiles,
+                      c.next_run_is_the_screens ? std::vector<std::string>{} : kCensusFiles}));
+  }
+}
+
+// Everything of the set is written and synced before the first rename:
+// a write that fails, or a name that cannot be replaced, leaves all of the
+// earlier set.
+TEST(EndToEndResultFiles, a_set_that_cannot_be_put_in_place_whole_leaves_the_earlier_one) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    const std::vector<std::string>& files;
+    std::string setting;          // for the file-call library
+    const char* directory_there;  // a directory in this file's place
+    std::string message;
+  } cases[] = {
+      {"a full disk at the census report",
+       {"--census"},
+       kCensusFiles,
+       "KYN_FILE_CALLS_FAIL=fsync:KYN-DEPT.ALL",
+       nullptr,
+       "kyn-list: cannot write KYN-DEPT.ALL: No space left on device\n"},
+      {"a full disk at the last file of the extraction",
+       {"--extract", "qrt"},
+       kExtractionFiles,
+       "KYN_FILE_CALLS_FAIL=fsync:KYN-DEPT.RND",
+       nullptr,
+       "kyn-list: cannot write KYN-DEPT.RND: No space left on device\n"},
+      {"a directory in the place of the extraction's last file",
+       {"--extract", "qrt"},
+       kExtractionFiles,
+       "",
+       "KYN-DEPT.RND",
+       "kyn-list: cannot replace KYN-DEPT.RND: Is a directory\n"},
+      {"a directory in the place of the census report",
+       {"--census"},
+       kCensusFiles,
+       "",
+       "KYN-DEPT.ALL",
+       "kyn-list: cannot replace KYN-DEPT.ALL: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    with_sample_list(dir);
+    for (const std::string& name : c.files) {
+      if (c.directory_there != nullptr && name == c.directory_there) {
+        fs::create_directory(dir / name);
+      } else {
+        dir.write(name, "earlier " + name);
+      }
+    }
+    const std::vector<std::string> before = names_in(dir.path());
+    const PipedRun result = run_with_file_calls(
+        dir.path(),
+        c.setting.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.setting},
+        c.arguments);
+    EXPECT_EQ(result.status, (ExitStatus{1, 0}));
+    EXPECT_EQ(result.stderr_bytes, c.message);
+    for (const std::string& name : c.files) {
+      if (fs::is_regular_file(dir / name)) {
+        EXPECT_EQ(dir.read(name), "earlier " + name) << name;
+      }
+    }
+    EXPECT_EQ(names_in(dir.path()), before) << "nothing left behind";
+  }
+}
+
+// Two extractions of different departments at once in one directory, their
+// renames slowed so that they overlap: each time the three files are those
+// of one of them.
+TEST(EndToEndResultFiles, two_runs_at_once_leave_the_set_of_one_of_them) {
+  const FileSet first = made_by({"--extract", "qrt"}, kExtractionFiles);
+  const FileSet second = made_by({"--extract", "bx"}, kExtractionFiles);
+  for (int round = 1; round <= 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ScratchDir dir;
+    with_sample_list(dir);
+    PipedRun runs[2];
+    std::thread other([&] {
+      runs[1] =
+          run_with_file_calls(dir.path(), {"KYN_FILE_CALLS_DELAY=rename:20"}, {"--extract", "bx"});
+    });
+    runs[0] =
+        run_with_file_calls(dir.path(), {"KYN_FILE_CALLS_DELAY=rename:20"}, {"--extract", "qrt"});
+    other.join();
+    for (const PipedRun& result : runs) EXPECT_EQ(result.status, (ExitStatus{0, 0}));
+    const FileSet left = files_in(dir, kExtractionFiles);
+    EXPECT_TRUE(left == first || left == second) << "the files of two extractions are mixed";
+    EXPECT_EQ(names_in(dir.path()), all_of({kListFiles, kExtractionFiles}));
+  }
+}
+
+// An extraction of "qrt" in `dir` that takes a second over each of its
+// renames, started in the background; the constructor returns once the
+// first rename is done, the destructor once the run has ended.
+class RunAmongItsRenames {
+ public:
+  explicit RunAmongItsRenames(const ScratchDir& dir) {
+    const fs::path log = log_dir_ / "calls";
+    thread_ = std::thread([this, &dir, log] {
+      result_ = run_with_file_calls(
+          dir.path(), {"KYN_FILE_CALLS_DELAY=rename:1000", "KYN_FILE_CALLS_LOG=" + log.string()},
+          {"--extract", "qrt"});
+    });
+    const auto renamed_one = [&] {
+      for (const std::string& call : logged_calls(log))
+        if (call.starts_with("rename ")) return true;
+      return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
+    while (!renamed_one() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ~RunAmongItsRenames() {
+    if (thread_.joinable()) thread_.join();
+  }
+  const PipedRun& ended() {
+    thread_.join();
+    return result_;
+  }
+
+ private:
+  ScratchDir log_dir_;
+  std::thread thread_;
+  PipedRun result_;
+};
+
+const std::string kWaitingNotice =
+    "kyn-list: waiting for another run in this directory to finish writing its files\n";
+
+// A run that comes while another is among its renames waits its turn and
+// says so after a moment; the files are then all of the later run.
+TEST(EndToEndResultFiles, a_run_that_comes_among_anothers_renames_waits_its_turn_and_says_so) {
+  const FileSet later = made_by({"--extract", "bx"}, kExtractionFiles);
+  ScratchDir dir;
+  with_sample_list(dir);
+  RunAmongItsRenames first(dir);
+  const PipedRun second = run(dir.path(), {"--extract", "bx"});
+  const PipedRun& first_result = first.ended();
+  EXPECT_EQ(first_result.status, (ExitStatus{0, 0})) << first_result.stderr_bytes;
+  EXPECT_EQ(first_result.stderr_bytes, "");
+  EXPECT_EQ(second.status, (ExitStatus{0, 0}));
+  EXPECT_EQ(second.stderr_bytes, kWaitingNotice);
+  EXPECT_EQ(files_in(dir, kExtractionFiles), later);
+}
+
+// The screens start by looking for a set left half in place; one being put
+// in place by a live run makes them wait, saying so on row 25.
+TEST(EndToEndResultFiles, screens_held_up_at_the_start_say_so_on_row_25) {
+  const FileSet latest = made_by({"--extract", "qrt"}, kExtractionFiles);
+  ScratchDir dir;
+  with_sample_list(dir);
+  RunAmongItsRenames first(dir);
+  PtySession session(kyn_list_program(), dir.path());
+  EXPECT_TRUE(session.wait_for_text(
+      25, 1, " waiting for another KYN-LIST in this directory to finish writing its files"))
+      << session.screen_dump();
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  EXPECT_EQ(first.ended().status, (ExitStatus{0, 0}));
+  EXPECT_EQ(files_in(dir, kExtractionFiles), latest);
+  session.type("4");
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+}
+
+// The number of a process that has just ended, so no process has it.
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST(EndToEndResultFiles, every_command_removes_the_temporary_files_of_runs_that_are_gone) {
+  const std::string abandoned = ".KYN-DEPT.CC." + std::to_string(ended_process()) + ".0.tmp";
+  const std::string still_written = ".KYN-DEPT.RND." + std::to_string(::getpid()) + ".0.tmp";
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> made;
+  } cases[] = {
+      {{"--convert"}, {}},
+      {{"--extract", "qrt"}, kExtractionFiles},
+      {{"--census"}, kCensusFiles},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    ScratchDir dir;
+    with_sample_list(dir);
+    dir.write(abandoned, "half a file of a killed run");
+    dir.write(still_written, "a file a live run is writing");
+    const PipedRun result = run(dir.path(), c.arguments);
+    EXPECT_EQ(result.status, (ExitStatus{0, 0})) << result.stderr_bytes;
+    EXPECT_EQ(names_in(dir.path()), all_of({kListFiles, c.made, {still_written}}));
+  }
+}
+
+mode_t permissions_of(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+TEST(EndToEndResultFiles, files_a_user_kept_private_stay_private) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<const char*> files;
+  } cases[] = {
+      {{"--convert"}, {"KYN-LIST.RND"}},
+      {{"--extract", "qrt"}, {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"}},
+      {{"--census"}, {"KYN-DEPT.@", "KYN-DEPT.ALL"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    ScratchDir dir;
+    with_sample_list(dir);
+    for (const char* name : c.files) {
+      if (!fs::exists(dir / name)) dir.write(name, "earlier");
+      fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    const PipedRun result = run(dir.path(), c.arguments);
+    ASSERT_EQ(result.status, (ExitStatus{0, 0})) << result.stderr_bytes;
+    for (const char* name : c.files) {
+      EXPECT_NE(dir.read(name), "earlier") << name;
+      EXPECT_EQ(permissions_of(dir / name), 0600u) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kyn::e2e
