@@ -22,12 +22,14 @@
 #include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"
 #include "support/list_fixtures.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 
 namespace kyn::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using kyn::testing::ended_process;
 
 PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
   return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
@@ -281,15 +283,6 @@ TEST(EndToEndResultFiles, screens_held_up_at_the_start_say_so_on_row_25) {
   EXPECT_EQ(files_in(dir, kExtractionFiles), latest);
   session.type("4");
   EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
-}
-
-// The number of a process that has just ended, so no process has it.
-pid_t ended_process() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
 }
 
 TEST(EndToEndResultFiles, every_command_removes_the_temporary_files_of_runs_that_are_gone) {

@@ -18,6 +18,7 @@
 #include "records/directory_lock.h"
 #include "records/set_journal.h"
 #include "support/file_size_limit.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 
 namespace kyn::testing {
@@ -104,15 +105,6 @@ TEST_F(ReplacementSetTest, FailureAtTheLastFileLeavesEveryEarlierFile) {
     EXPECT_EQ(read_file("KYN-DEPT.LST"), "earlier KYN-DEPT.LST");
     EXPECT_EQ(directory_entries(), before);
   }
-}
-
-// The number of a process that has just ended, so no process has it.
-pid_t ended_process() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
 }
 
 // What a run killed among its renames leaves: the journal, the temporary

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/file_size_limit.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 
 namespace kyn::testing {
@@ -146,15 +147,6 @@ TEST_F(ReplacementFileTest, ReplacementKeepsTheGroupOfTheFileItReplaces) {
   ASSERT_EQ(::stat("KYN-DEPT.LST", &status), 0);
   EXPECT_EQ(status.st_gid, *group);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
-}
-
-// The number of a process that has just ended, so no process has it.
-pid_t ended_process() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
 }
 
 TEST_F(ReplacementFileTest, AbandonedTemporaryFilesGoAtTheNextStartAndNothingElse) {

@@ -22,4 +22,10 @@ std::string records_of(const std::vector<std::string>& texts) {
   return records;
 }
 
+std::string text_list_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 }  // namespace kyn::testing

@@ -20,5 +20,7 @@ std::vector<std::string> numbered_lines(
 std::string padded_record(std::string_view text);
 // The records of `texts`, one after the other, as a list file holds them.
 std::string records_of(const std::vector<std::string>& texts);
+// A text list of `lines`, each ended by CR LF.
+std::string text_list_of(const std::vector<std::string>& lines);
 
 }  // namespace kyn::testing
