@@ -124,6 +124,32 @@ void print_lines_of(std::string_view crlf_text) {
   }
 }
 
+// What a command prints, held in a temporary file until it is printed
+// whole on stdout.
+class StagedOutput {
+ public:
+  StagedOutput() : file_(std::tmpfile()) {
+    if (file_ == nullptr)
+      throw CommandFailed{std::string("cannot make a temporary file: ") + std::strerror(errno)};
+  }
+  ~StagedOutput() { std::fclose(file_); }
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+
+  std::FILE* file() { return file_; }
+  void print() {
+    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0)
+      throw CommandFailed{std::string("cannot read back the answer: ") + std::strerror(errno)};
+    char block[64 * 1024];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file_)) > 0)
+      std::fwrite(block, 1, got, stdout);
+  }
+
+ private:
+  std::FILE* file_;
+};
+
 int extract(const CommandLine& command_line, const Settings& settings) {
   const DepartmentTable& table = settings.departments;
   require_list();
@@ -138,10 +164,14 @@ int extract(const CommandLine& command_line, const Settings& settings) {
     std::printf("%d hits\n", extract_departments(codes, {}, &waiting_notice));
     return kDone;
   }
+  // The hits are printed once the files are in place, so a run that fails
+  // to put them there prints nothing but its message.
+  StagedOutput staged;
   const std::unique_ptr<FormatWriter> printer =
-      make_format_writer(command_line.format, stdout, codes,
+      make_format_writer(command_line.format, staged.file(), codes,
                          {cp437::to_utf8(settings.contact.institution), settings.ldap_base});
   extract_departments(codes, {printer.get()}, &waiting_notice);
+  staged.print();
   if (printer->found_any()) return kDone;
   std::fprintf(stderr, "kyn-list: nothing found\n");
   return kNothingFound;

@@ -148,6 +148,12 @@ TEST(EndToEndResultFiles, a_set_that_cannot_be_put_in_place_whole_leaves_the_ear
        "KYN_FILE_CALLS_FAIL=fsync:KYN-DEPT.RND",
        nullptr,
        "kyn-list: cannot write KYN-DEPT.RND: No space left on device\n"},
+      {"a full disk at the last file of an extraction for a mail program",
+       {"--extract", "--format", "lines", "qrt"},
+       kExtractionFiles,
+       "KYN_FILE_CALLS_FAIL=fsync:KYN-DEPT.RND",
+       nullptr,
+       "kyn-list: cannot write KYN-DEPT.RND: No space left on device\n"},
       {"a directory in the place of the extraction's last file",
        {"--extract", "qrt"},
        kExtractionFiles,
@@ -179,6 +185,7 @@ TEST(EndToEndResultFiles, a_set_that_cannot_be_put_in_place_whole_leaves_the_ear
         c.arguments);
     EXPECT_EQ(result.status, (ExitStatus{1, 0}));
     EXPECT_EQ(result.stderr_bytes, c.message);
+    EXPECT_EQ(result.stdout_bytes, "") << "nothing printed for files not in place";
     for (const std::string& name : c.files) {
       if (fs::is_regular_file(dir / name)) {
         EXPECT_EQ(dir.read(name), "earlier " + name) << name;
