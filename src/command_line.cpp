@@ -74,6 +74,16 @@ std::string listed(std::span<const std::string_view> words) {
   return list;
 }
 
+// A mail program hands over what was typed as one argument: each of its
+// words is a text of its own.
+void add_words(const std::string& argument, std::vector<std::string>& words) {
+  for (std::size_t at = argument.find_first_not_of(' '); at != std::string::npos;) {
+    const std::size_t end = argument.find(' ', at);
+    words.push_back(argument.substr(at, end - at));
+    at = argument.find_first_not_of(' ', end);
+  }
+}
+
 // As the extraction's dialogue judges them.
 CommandLine check_codes(CommandLine line) {
   if (line.codes.empty()) return usage_error("--extract needs 1 to 20 department codes");
@@ -121,13 +131,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       if (command->takes_codes) {
         line.codes.push_back(department_code(word));
       } else {
-        // A mail program hands over what was typed as one word: each of
-        // its words is a text of its own.
-        for (std::size_t at = word.find_first_not_of(' '); at != std::string::npos;) {
-          const std::size_t end = word.find(' ', at);
-          line.texts.push_back(word.substr(at, end - at));
-          at = word.find_first_not_of(' ', end);
-        }
+        add_words(word, line.texts);
       }
     } else {
       return misplaced(word);

@@ -42,11 +42,12 @@ std::uint64_t splitmix64(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
+constexpr double kTickMicros = 1e6 / Console::kTicksPerSecond;
+
 // Steps for a trial a quarter longer than one tick, from `steps` that took
 // `micros` on the clock's fine resolution.
 std::uint64_t steps_for_a_tick(std::uint64_t steps, std::int64_t micros) {
-  const double per_tick =
-      static_cast<double>(steps) * (1e6 / Console::kTicksPerSecond) / static_cast<double>(micros);
+  const double per_tick = static_cast<double>(steps) * kTickMicros / static_cast<double>(micros);
   return static_cast<std::uint64_t>(per_tick * 1.25);
 }
 
@@ -54,6 +55,14 @@ std::uint64_t steps_for_a_tick(std::uint64_t steps, std::int64_t micros) {
 double tick_seconds(const WallTime& t) {
   const double micros = static_cast<double>(t.since_midnight.count());
   return std::floor(micros * Console::kTicksPerSecond / 1e6) / Console::kTicksPerSecond;
+}
+
+// The wait from `t` to the next tick, in whole milliseconds, at least one.
+std::chrono::milliseconds until_next_tick(const WallTime& t) {
+  const double micros = static_cast<double>(t.since_midnight.count());
+  const double next_tick = (std::floor(micros / kTickMicros) + 1) * kTickMicros;
+  return std::chrono::milliseconds(
+      std::max<long long>(1, static_cast<long long>(std::ceil((next_tick - micros) / 1000))));
 }
 
 }  // namespace
@@ -173,12 +182,7 @@ std::string Console::read_key() {
 
 std::string Console::read_key_until_tick() {
   present();
-  const double micros = static_cast<double>(clock_.now().since_midnight.count());
-  const double tick = 1e6 / kTicksPerSecond;
-  const double next_tick = (std::floor(micros / tick) + 1) * tick;
-  const auto wait = std::chrono::milliseconds(
-      std::max<long long>(1, static_cast<long long>(std::ceil((next_tick - micros) / 1000))));
-  std::string key = terminal_.poll_key(wait);
+  std::string key = terminal_.poll_key(until_next_tick(clock_.now()));
   unchanged_polls_ = 0;
   answering_key_ = !key.empty();
   return key;
@@ -311,6 +315,7 @@ std::optional<std::string> Console::read_line_or_leave(std::string_view prompt) 
 // tick it lasts, as ever.
 std::optional<std::string> Console::edit_line_with(LineEcho& echo, OnEmptyEsc on_empty_esc) {
   std::string line;
+  bool left = false;           // Esc on the empty line, where that leaves
   bool came_waiting = false;   // the key read next was waiting as the last one was read
   bool refusal_toned = false;  // the keys arriving together have had their tone
   cursor_visible_ = true;
@@ -327,15 +332,13 @@ std::optional<std::string> Console::edit_line_with(LineEcho& echo, OnEmptyEsc on
     const bool together = came_waiting || more_waiting;
     came_waiting = more_waiting;
     if (key == keys::kEnter) break;
+    if (key == keys::kEsc && line.empty() && on_empty_esc == OnEmptyEsc::kLeave) {
+      left = true;
+      break;
+    }
     if (key == keys::kBackspace) {
       if (!line.empty()) line.pop_back();
     } else if (key == keys::kEsc) {
-      if (line.empty() && on_empty_esc == OnEmptyEsc::kLeave) {
-        echo.finish();
-        cursor_visible_ = false;
-        present();
-        return std::nullopt;
-      }
       line.clear();
     } else if (key.size() == 1 && static_cast<std::uint8_t>(key[0]) >= 32) {
       if (static_cast<int>(line.size()) < kMaxLineLength) {
@@ -353,6 +356,7 @@ std::optional<std::string> Console::edit_line_with(LineEcho& echo, OnEmptyEsc on
   echo.finish();
   cursor_visible_ = false;
   present();
+  if (left) return std::nullopt;
   return std::string(trim_blanks(line));
 }
 
@@ -364,7 +368,7 @@ void Console::error_beep() {
   present();
   terminal_.beep();
   // The tone lasts one clock tick.
-  clock_.sleep_for(std::chrono::microseconds(static_cast<long long>(1e6 / kTicksPerSecond)));
+  clock_.sleep_for(std::chrono::microseconds(static_cast<long long>(kTickMicros)));
 }
 
 // --- clock and chance -----------------------------------------------------

@@ -7,7 +7,11 @@
 #include "records/record_scan.h"
 
 namespace kyn {
+namespace {
 
+// The scan: opens "KYN-LIST.RND" and hands every hit of `codes` to each of
+// `writers` in turn; returns the number of hits. The writers' `finish` is
+// called once the whole list is scanned.
 std::int32_t scan_for_departments(const std::vector<std::string>& codes,
                                   const std::vector<ExtractionWriter*>& writers) {
   static const std::string kNoRecord(RecordFile::kRecordLength, ' ');
@@ -33,6 +37,8 @@ std::int32_t scan_for_departments(const std::vector<std::string>& codes,
   for (ExtractionWriter* writer : writers) writer->finish();
   return hits;
 }
+
+}  // namespace
 
 std::int32_t extract_departments(const std::vector<std::string>& codes,
                                  const std::vector<ExtractionWriter*>& others, TurnObserver* turn) {

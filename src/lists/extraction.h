@@ -30,12 +30,6 @@ class ExtractionWriter {
   virtual void finish() {}
 };
 
-// The scan: opens "KYN-LIST.RND" and hands every hit of `codes` to each of
-// `writers` in turn; returns the number of hits. The writers' `finish` is
-// called once the whole list is scanned.
-std::int32_t scan_for_departments(const std::vector<std::string>& codes,
-                                  const std::vector<ExtractionWriter*>& writers);
-
 // The whole extraction as the screens and the commands make it: the scan,
 // with the three result files written whole under temporary names and put
 // in place together only once it is complete, besides `others`. An error

@@ -1,6 +1,5 @@
 #include "lists/extraction_formats.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "lists/format_cc.h"
@@ -11,11 +10,6 @@
 #include "lists/format_vcard.h"
 
 namespace kyn {
-
-bool is_extraction_format(std::string_view name) {
-  return std::find(kExtractionFormats.begin(), kExtractionFormats.end(), name) !=
-         kExtractionFormats.end();
-}
 
 std::unique_ptr<FormatWriter> make_format_writer(std::string_view format, std::FILE* out,
                                                  const std::vector<std::string>& codes,

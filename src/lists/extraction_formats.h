@@ -15,8 +15,6 @@ namespace kyn {
 inline constexpr std::array<std::string_view, 6> kExtractionFormats = {"cc",    "lines", "csv",
                                                                        "vcard", "ldif",  "mutt"};
 
-bool is_extraction_format(std::string_view name);
-
 // A writer of `format` (one of kExtractionFormats) onto `out`, for an
 // extraction of `codes` (code page 437).
 std::unique_ptr<FormatWriter> make_format_writer(std::string_view format, std::FILE* out,

@@ -47,8 +47,8 @@ void LdifFormat::write_entry(const FormatEntry& entry) {
   const std::string unit = "ou=" + dn_value(entry.code) + "," + base_;
   const std::string dn = "mail=" + dn_value(entry.address) + "," + unit;
   if (!dns_.insert(dn).second) return;
-  if (std::find(units_.begin(), units_.end(), entry.code) == units_.end())
-    units_.push_back(entry.code);
+  if (std::find(units_.begin(), units_.end(), entry.code_index) == units_.end())
+    units_.push_back(entry.code_index);
   const std::string& name = entry.name.empty() ? entry.address : entry.name;
   const std::string_view surname = name_parts(name).surname;
   people_ += "\n";
@@ -64,12 +64,13 @@ void LdifFormat::write_entry(const FormatEntry& entry) {
 void LdifFormat::finish() {
   if (units_.empty()) return;
   put("version: 1\n");
-  for (const std::string& code : units_) {
+  for (const std::size_t unit : units_) {
+    const std::string_view unit_code = code(unit);
     put("\n");
-    put(ldif_line("dn", "ou=" + dn_value(code) + "," + base_));
+    put(ldif_line("dn", "ou=" + dn_value(unit_code) + "," + base_));
     put(ldif_line("objectClass", "top"));
     put(ldif_line("objectClass", "organizationalUnit"));
-    put(ldif_line("ou", code));
+    put(ldif_line("ou", unit_code));
   }
   put(people_);
 }

@@ -28,7 +28,7 @@ class LdifFormat final : public FormatWriter {
   void put_attribute(std::string_view name, std::string_view value);
 
   std::string base_;
-  std::vector<std::string> units_;  // the codes with hits, in the order met
+  std::vector<std::size_t> units_;  // the codes with hits, in the order met
   std::string people_;              // the people's entries, written after the units
   std::set<std::string> dns_;
 };

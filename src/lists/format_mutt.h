@@ -16,14 +16,14 @@ namespace kyn {
 
 class MuttFormat final : public FormatWriter {
  public:
-  MuttFormat(std::FILE* out, const std::vector<std::string>& codes);
+  MuttFormat(std::FILE* out, const std::vector<std::string>& codes)
+      : FormatWriter(out, codes), addresses_(codes.size()) {}
 
   void finish() override;
 
  private:
   void write_entry(const FormatEntry& entry) override;
 
-  std::vector<std::string> codes_;      // UTF-8, in the order given
   std::vector<std::string> addresses_;  // for each code: its mailboxes, ", " between
 };
 

@@ -27,7 +27,8 @@ struct FormatEntry {
   std::string name;
   std::string department;
   std::string address;
-  std::string code;
+  std::string_view code;
+  std::size_t code_index;  // which of the codes, in the order given
 };
 
 class FormatWriter : public ExtractionWriter {
@@ -45,11 +46,19 @@ class FormatWriter : public ExtractionWriter {
   virtual void write_entry(const FormatEntry&) {}
   void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
   void count_entry() { ++entries_; }
+  std::size_t code_count() const { return codes_.size(); }
+  // Code i in UTF-8.
+  std::string_view code(std::size_t i) const { return codes_[i].utf8; }
 
  private:
+  struct Code {
+    std::string pattern;  // "@" + code + ".", code page 437
+    std::string utf8;
+    bool repeated;  // given before, at a smaller index
+  };
+
   std::FILE* out_;
-  std::vector<std::string> codes_;
-  std::vector<bool> repeats_;  // code i was given before, as code j < i
+  std::vector<Code> codes_;
   std::int64_t entries_ = 0;
 };
 

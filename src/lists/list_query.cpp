@@ -25,9 +25,9 @@ namespace kyn {
 namespace {
 
 constexpr std::size_t kMostTexts = 64;
-// A text with more national letters than this is looked for with the ones
-// after them as typed; the exact judgement that follows still folds them.
-constexpr int kMostFoldedNationalLetters = 6;
+// A text with more national letters than this is looked for by the longest
+// piece of it that holds none; the exact judgement that follows folds them.
+constexpr std::size_t kMostFoldedNationalLetters = 6;
 
 // The national letters that have a case, small and capital.
 constexpr std::array<std::pair<char, char>, 3> kNationalPairs = {{
@@ -55,14 +55,27 @@ char capital_of(char small) {
   return small;
 }
 
+// The longest piece of `folded_text` without a national letter that has a
+// case; empty when every letter is one, and an empty text is in every record.
+std::string_view piece_without_national_letters(std::string_view folded_text) {
+  std::string_view longest;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= folded_text.size(); ++i) {
+    if (i < folded_text.size() && capital_of(folded_text[i]) == folded_text[i]) continue;
+    if (i - start > longest.size()) longest = folded_text.substr(start, i - start);
+    start = i + 1;
+  }
+  return longest;
+}
+
 // The finder folds A-Z only, so a text with national letters is looked
 // for in each way of writing them.
 std::vector<RecordTextFinder> finders_of(const std::string& folded_text) {
   std::vector<std::size_t> national;
   for (std::size_t i = 0; i < folded_text.size(); ++i)
-    if (capital_of(folded_text[i]) != folded_text[i] &&
-        national.size() < static_cast<std::size_t>(kMostFoldedNationalLetters))
-      national.push_back(i);
+    if (capital_of(folded_text[i]) != folded_text[i]) national.push_back(i);
+  if (national.size() > kMostFoldedNationalLetters)
+    return {RecordTextFinder(piece_without_national_letters(folded_text))};
   std::vector<RecordTextFinder> finders;
   for (std::size_t way = 0; way < (std::size_t{1} << national.size()); ++way) {
     std::string text = folded_text;

@@ -74,6 +74,20 @@ TEST_F(ListQueryTest, finds_the_entries_that_hold_every_text) {
   EXPECT_EQ(entries[0].department, "Hjortronl\x84ra");
 }
 
+// Each way of writing many national letters is too many finders: such a
+// text is found all the same.
+TEST_F(ListQueryTest, a_text_of_many_national_letters_finds_them_in_either_case) {
+  write_file(kListFileName, records_of({"heading",
+                                        "\x8F\x8E\x99\x8F\x8E\x99\x8F"
+                                        "berg Anna, X",
+                                        "   anna@x.kyn"}));
+  EXPECT_EQ(addresses_of(query_list({"\x86\x84\x94\x86\x84\x94\x86"
+                                     "BERG"})),
+            std::vector<std::string>{"anna@x.kyn"});
+  EXPECT_EQ(addresses_of(query_list({"\x86\x84\x94\x86\x84\x94\x86"})),
+            std::vector<std::string>{"anna@x.kyn"});
+}
+
 // The parts the threads take hold 12,800 records: entries whose two lines
 // lie in two parts, and texts split between them, are found as any other.
 TEST_F(ListQueryTest, entries_across_the_parts_of_a_long_list_are_found) {
