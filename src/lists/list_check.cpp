@@ -50,17 +50,7 @@ std::string character_name(char32_t c) {
   std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c));
   if (!drawn_as_itself(c)) return number;
   std::string utf8;
-  if (c < 0x800) {
-    utf8 += static_cast<char>(0xC0 | (c >> 6));
-  } else if (c < 0x10000) {
-    utf8 += static_cast<char>(0xE0 | (c >> 12));
-    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  } else {
-    utf8 += static_cast<char>(0xF0 | (c >> 18));
-    utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  append_utf8(utf8, c);
   return "\"" + utf8 + "\" (" + number + ")";
 }
 

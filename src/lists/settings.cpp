@@ -4,10 +4,6 @@
 // is the fault: a settings file is used whole or not at all.
 #include "lists/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -30,6 +26,7 @@
 #include "lists/department_code.h"
 #include "records/file_error.h"
 #include "records/record_file.h"
+#include "records/regular_file_reader.h"
 #include "text/cp437.h"
 
 namespace kyn {
@@ -150,35 +147,6 @@ class SettingsReader {
   std::string file_name_;
 };
 
-// The file's bytes, or nothing when there is no such file.
-std::optional<std::string> settings_text(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    throw_file_error(errno, "cannot read", path);
-  }
-  struct stat status {};
-  int error = ::fstat(fd, &status) != 0  ? errno
-              : S_ISDIR(status.st_mode)  ? EISDIR
-              : !S_ISREG(status.st_mode) ? EINVAL
-                                         : 0;
-  std::string text;
-  char buffer[4096];
-  while (error == 0) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got > 0) {
-      text.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      error = errno;
-    }
-  }
-  ::close(fd);
-  if (error != 0) throw_file_error(error, "cannot read", path);
-  return text;
-}
-
 }  // namespace
 
 Settings parse_settings(std::string_view text, std::string_view file_name) {
@@ -187,7 +155,7 @@ Settings parse_settings(std::string_view text, std::string_view file_name) {
 
 Settings load_settings() {
   const std::filesystem::path path = resolve_file_name(kSettingsFileName);
-  const std::optional<std::string> text = settings_text(path);
+  const std::optional<std::string> text = RegularFileReader::whole_file_if_there(path);
   if (!text) return Settings{};
   return parse_settings(*text, path.filename().string());
 }

@@ -3,10 +3,6 @@
 // line, no line ends, binary bytes), is read in bounded memory.
 #include "lists/text_list_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,7 +12,7 @@
 
 #include "records/file_error.h"
 #include "records/record_file.h"
-#include "records/retry_interrupted.h"
+#include "records/regular_file_reader.h"
 #include "text/utf8_text.h"
 
 namespace kyn {
@@ -28,46 +24,8 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr char kEndOfText = 26;  // Ctrl-Z: nothing after it is read
 constexpr std::size_t kKeptCharacters = RecordFile::kRecordLength;
 
-// The text list, open for reading; only an ordinary file is a text list.
-class TextListFile {
- public:
-  explicit TextListFile(const fs::path& path) : path_(path) {
-    // No waiting on open: a pipe of that name is refused below instead.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) throw_file_error(errno, "cannot read", path_);
-    struct stat status {};
-    const int error = ::fstat(fd_, &status) != 0 ? errno
-                      : S_ISDIR(status.st_mode)  ? EISDIR
-                      : !S_ISREG(status.st_mode) ? EINVAL
-                                                 : 0;
-    if (error != 0) {
-      ::close(fd_);
-      throw_file_error(error, "cannot read", path_);
-    }
-  }
-  ~TextListFile() { ::close(fd_); }
-  TextListFile(const TextListFile&) = delete;
-  TextListFile& operator=(const TextListFile&) = delete;
-
-  void rewind() {
-    if (::lseek(fd_, 0, SEEK_SET) != 0) throw_file_error(errno, "cannot read", path_);
-  }
-
-  // The next bytes into `buffer`; an empty view at the end of the file.
-  std::string_view read_chunk(std::vector<char>& buffer) {
-    const ssize_t got =
-        retry_interrupted([&] { return ::read(fd_, buffer.data(), buffer.size()); });
-    if (got < 0) throw_file_error(errno, "cannot read", path_);
-    return {buffer.data(), static_cast<std::size_t>(got)};
-  }
-
- private:
-  fs::path path_;
-  int fd_ = -1;
-};
-
 // Today's editors save lists in UTF-8; older lists are code page 437.
-bool is_utf8_text(TextListFile& text, std::vector<char>& buffer) {
+bool is_utf8_text(RegularFileReader& text, std::vector<char>& buffer) {
   Utf8Check check;
   for (;;) {
     const std::string_view chunk = text.read_chunk(buffer);
@@ -185,7 +143,7 @@ class LineSplitter {
 }  // namespace
 
 std::int32_t read_text_list(const fs::path& text_path, TextListLines& lines) {
-  TextListFile text(text_path);
+  RegularFileReader text(text_path);  // only an ordinary file is a text list
   std::vector<char> buffer(kChunkBytes);
   const bool utf8 = is_utf8_text(text, buffer);
   text.rewind();

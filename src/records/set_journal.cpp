@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "records/file_error.h"
+#include "records/regular_file_reader.h"
 #include "records/retry_interrupted.h"
 
 namespace kyn {
@@ -26,17 +27,6 @@ void write_fully(int fd, std::string_view bytes, const fs::path& journal) {
     const ssize_t put = retry_interrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });
     if (put < 0) throw_file_error(errno, "cannot write", journal);
     bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
-
-std::string read_fully(int fd, const fs::path& journal) {
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = retry_interrupted([&] { return ::read(fd, buffer, sizeof buffer); });
-    if (got < 0) throw_file_error(errno, "cannot read", journal);
-    if (got == 0) return bytes;
-    bytes.append(buffer, static_cast<std::size_t>(got));
   }
 }
 
@@ -100,20 +90,10 @@ void write_set_journal(const fs::path& journal, const std::vector<PendingRename>
 }
 
 std::optional<std::vector<PendingRename>> read_set_journal(const fs::path& journal) {
-  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    throw_file_error(errno, "cannot read", journal);
-  }
-  std::string bytes;
-  try {
-    bytes = read_fully(fd, journal);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
-  return renames_in(bytes);
+  const std::optional<std::string> bytes =
+      RegularFileReader::whole_file_if_there(journal, O_NOFOLLOW);
+  if (!bytes) return std::nullopt;
+  return renames_in(*bytes);
 }
 
 }  // namespace kyn

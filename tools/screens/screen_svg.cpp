@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/cp437.h"
+#include "text/utf8_text.h"
 
 namespace kyn::screens {
 namespace {
@@ -42,20 +43,6 @@ char32_t glyph_of(const Cell& cell) {
 bool is_blank(const Cell& cell) {
   const char32_t glyph = glyph_of(cell);
   return glyph == U' ' || glyph == U'\u00A0';
-}
-
-void append_utf8(std::string& out, char32_t code_point) {
-  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-  if (code_point < 0x80) {
-    out += byte(code_point);
-  } else if (code_point < 0x800) {
-    out += byte(0xC0 | (code_point >> 6));
-    out += byte(0x80 | (code_point & 0x3F));
-  } else {
-    out += byte(0xE0 | (code_point >> 12));
-    out += byte(0x80 | ((code_point >> 6) & 0x3F));
-    out += byte(0x80 | (code_point & 0x3F));
-  }
 }
 
 void append_escaped(std::string& out, char32_t code_point) {

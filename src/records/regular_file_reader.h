@@ -1,0 +1,40 @@
+// A file the program reads whole or chunk by chunk: only an ordinary file
+// is read. A pipe or a device of its name is refused without waiting on it,
+// a directory is named as one, and a read a signal cuts short is made again.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kyn {
+
+class RegularFileReader {
+ public:
+  // Opens `path` with `extra_flags` (O_NOFOLLOW, say) besides reading;
+  // throws std::system_error naming the file ("cannot read ...").
+  explicit RegularFileReader(const std::filesystem::path& path, int extra_flags = 0);
+  // The whole of the file at `path`, or nothing when no file has that name.
+  static std::optional<std::string> whole_file_if_there(const std::filesystem::path& path,
+                                                        int extra_flags = 0);
+  ~RegularFileReader();
+  RegularFileReader(const RegularFileReader&) = delete;
+  RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+  void rewind();
+  // The next bytes into `buffer`; an empty view at the end of the file.
+  std::string_view read_chunk(std::vector<char>& buffer);
+  // The rest of the file.
+  std::string read_rest();
+
+ private:
+  // Takes over `fd`, which is open on `path` or -1 with errno telling why.
+  RegularFileReader(int fd, const std::filesystem::path& path);
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+}  // namespace kyn
