@@ -14,7 +14,7 @@
 #include "console/console.h"
 #include "console/still_clock.h"
 #include "lists/contact.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "make_list.h"
 
 namespace kyn::bench {

@@ -35,7 +35,7 @@
 
 #include "bench_support.h"
 #include "department_list.h"
-#include "lists/census_count.h"
+#include "lists/census/census_count.h"
 #include "records/record_file.h"
 
 namespace kyn::bench {
@@ -238,7 +238,8 @@ int bench_against_pipeline(int rounds, const EnteredScratchDir& dir, CensusChild
   std::printf("median of %d rounds: census %.3f s, pipeline %.3f s, ratio %.3f\n", rounds,
               our_median, pipeline_median, our_median / pipeline_median);
 
-  print_peak_memory(child.run_census(), kBigListDepartments, "target below the record file + 32 MiB");
+  print_peak_memory(child.run_census(), kBigListDepartments,
+                    "target below the record file + 32 MiB");
   return 0;
 }
 

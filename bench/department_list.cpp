@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "make_list.h"
 #include "records/record_file.h"
 #include "text/cp437.h"

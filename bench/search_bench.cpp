@@ -29,7 +29,7 @@
 #include "console/console.h"
 #include "console/terminal.h"
 #include "department_list.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "silent_console.h"
 #include "text/ascii_case.h"
 

@@ -13,9 +13,9 @@
 
 #include "census_progress_log.h"
 #include "census_reference.h"
-#include "records/record_file.h"
-#include "lists/census_count.h"
 #include "fuzz_workdir.h"
+#include "lists/census/census_count.h"
+#include "records/record_file.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "text/cp437.h"
-#include "lists/list_file.h"
-#include "records/replacement_file.h"
 #include "fuzz_workdir.h"
+#include "lists/list_conversion.h"
+#include "records/replacement_file.h"
+#include "text/cp437.h"
 
 namespace {
 

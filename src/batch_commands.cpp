@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "console/utf8_locale.h"
-#include "lists/census_csv.h"
-#include "lists/census_files.h"
+#include "lists/census/census_csv.h"
+#include "lists/census/census_files.h"
 #include "lists/department_table.h"
 #include "lists/extraction.h"
-#include "lists/extraction_formats.h"
+#include "lists/formats/extraction_formats.h"
 #include "lists/list_check.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "lists/list_query.h"
 #include "lists/settings.h"
 #include "records/file_set.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "lists/department_code.h"
-#include "lists/extraction_formats.h"
+#include "lists/formats/extraction_formats.h"
 
 namespace kyn {
 namespace {

@@ -27,7 +27,7 @@
 #include "console/ncurses_terminal.h"
 #include "console/termination_signal.h"
 #include "console/utf8_locale.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "lists/settings.h"
 #include "program_loop.h"
 

@@ -7,7 +7,7 @@
 #include "console/colors.h"
 #include "departments/department_census.h"
 #include "departments/department_extraction.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "lists/settings.h"
 #include "menu/main_menu.h"
 #include "records/file_set.h"

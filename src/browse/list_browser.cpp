@@ -9,10 +9,10 @@
 #include "browse/list_too_small_screen.h"
 #include "browse/text_search.h"
 #include "console/colors.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "text/ascii_case.h"
+#include "widgets/help_window.h"
 #include "widgets/page_keys.h"
-#include "widgets/popup_window.h"
 #include "widgets/record_counter.h"
 #include "widgets/record_view.h"
 #include "widgets/title_line.h"
@@ -97,7 +97,7 @@ class BrowserRun {
     } else if (key == keys::kEnd) {
       move_to(record_count_);
     } else if (key == keys::kF1) {
-      PopupWindow::show(console_, SaveMode::kCallerRepaints, kListBackground);
+      HelpWindow::show(console_, SaveMode::kCallerRepaints, kListBackground);
     } else if (key == keys::kF2) {
       search(SearchMode::kNew);
       search_used_ = true;

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "lists/contact.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 
 namespace kyn {
 

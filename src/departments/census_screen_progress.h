@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "lists/census_count.h"
+#include "lists/census/census_count.h"
 
 namespace kyn {
 

@@ -1,7 +1,7 @@
 #include "departments/census_screen_report.h"
 
 #include "console/colors.h"
-#include "lists/census_files.h"
+#include "lists/census/census_files.h"
 #include "widgets/waiting_line.h"
 
 namespace kyn {

@@ -11,9 +11,9 @@
 #include "departments/census_screen_progress.h"
 #include "departments/census_screen_report.h"
 #include "departments/census_screen_view.h"
-#include "lists/census_count.h"
-#include "lists/census_files.h"
-#include "lists/list_file.h"
+#include "lists/census/census_count.h"
+#include "lists/census/census_files.h"
+#include "lists/list_conversion.h"
 #include "records/record_file.h"
 #include "widgets/waiting_line.h"
 

@@ -2,7 +2,7 @@
 
 #include "lists/department_patterns.h"
 #include "lists/extraction_files.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "records/record_file.h"
 #include "records/record_scan.h"
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "records/file_error.h"
 #include "records/parallel_find.h"
 #include "records/record_file.h"

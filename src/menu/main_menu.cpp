@@ -8,7 +8,7 @@
 #include "menu/date_line.h"
 #include "menu/main_menu_logo.h"
 #include "widgets/double_frame.h"
-#include "widgets/popup_window.h"
+#include "widgets/help_window.h"
 #include "widgets/title_line.h"
 
 namespace kyn {
@@ -89,7 +89,7 @@ class MainMenu {
           console_.clear_screen();
         return entry->choice;
       }
-      if (key == keys::kF1) PopupWindow::show(console_, SaveMode::kRestoreCells, kEntryBackground);
+      if (key == keys::kF1) HelpWindow::show(console_, SaveMode::kRestoreCells, kEntryBackground);
       // No key is refused: any other key only brings the entries back.
       draw_entries();
     }

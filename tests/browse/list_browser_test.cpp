@@ -12,7 +12,7 @@
 
 #include "console/still_clock.h"
 #include "lists/contact.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_text.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lists/list_file.h"
 #include "console/still_clock.h"
+#include "lists/list_conversion.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_text.h"

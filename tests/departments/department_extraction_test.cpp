@@ -15,7 +15,7 @@
 #include "departments/extraction_dialogue.h"
 #include "lists/department_table.h"
 #include "lists/extraction_files.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "records/record_file.h"
 #include "support/file_size_limit.h"
 #include "support/headless_terminal.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "lists/extraction.h"
-#include "lists/list_file.h"
 #include "console/still_clock.h"
+#include "lists/extraction.h"
+#include "lists/list_conversion.h"
 #include "support/headless_terminal.h"
 #include "support/list_fixtures.h"
 #include "support/screen_pattern.h"

@@ -14,7 +14,7 @@
 
 #include "lists/department_patterns.h"
 #include "lists/extraction_files.h"
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "support/file_size_limit.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 #include "records/parallel_find.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "lists/list_file.h"
+#include "lists/list_conversion.h"
 
 namespace kyn::screens {
 

@@ -1,0 +1,41 @@
+// --format ldif: the hits as LDIF (RFC 2849) for an LDAP directory. One
+// organizational unit per department code that has hits, "ou=CODE" under
+// the base DN, then one inetOrgPerson per hit, "mail=ADDRESS,ou=CODE,BASE",
+// with cn (the name), sn (the surname), mail and ou (the department). A
+// value that is not safe as LDIF text is written in base64. A directory
+// holds one entry per DN, so an address met again under the same code is
+// left out.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lists/formats/format_writer.h"
+
+namespace kyn {
+
+class LdifFormat final : public FormatWriter {
+ public:
+  LdifFormat(std::FILE* out, const std::vector<std::string>& codes, const FormatSettings& settings)
+      : FormatWriter(out, codes), base_(settings.ldap_base) {}
+
+  void finish() override;
+
+ private:
+  void write_entry(const FormatEntry& entry) override;
+  void put_attribute(std::string_view name, std::string_view value);
+
+  std::string base_;
+  std::vector<std::size_t> units_;  // the codes with hits, in the order met
+  std::string people_;              // the people's entries, written after the units
+  std::set<std::string> dns_;
+};
+
+// "name: value", or "name:: BASE64" where RFC 2849 asks for it.
+std::string ldif_line(std::string_view name, std::string_view value);
+// An attribute value as a DN writes it (RFC 4514).
+std::string dn_value(std::string_view value);
+
+}  // namespace kyn

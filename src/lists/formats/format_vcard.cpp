@@ -1,0 +1,68 @@
+#include "lists/formats/format_vcard.h"
+
+namespace kyn {
+namespace {
+
+constexpr std::size_t kLongestLine = 75;  // octets, without the CR LF
+
+bool continues_a_character(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::string vcard_text(std::string_view text) {
+  std::string value;
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+      case ',':
+      case ';':
+        value += '\\';
+        value += c;
+        break;
+      case '\n':
+        value += "\\n";
+        break;
+      case '\r':
+        break;
+      default:
+        value += c;
+    }
+  }
+  return value;
+}
+
+std::string folded_vcard_line(std::string_view line) {
+  std::string out;
+  std::size_t room = kLongestLine;
+  while (line.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && continues_a_character(line[cut])) --cut;
+    out.append(line.substr(0, cut));
+    out += "\r\n ";
+    line.remove_prefix(cut);
+    room = kLongestLine - 1;  // after the blank that begins the line
+  }
+  out.append(line);
+  out += "\r\n";
+  return out;
+}
+
+void VcardFormat::put_line(std::string_view line) {
+  put(folded_vcard_line(line));
+}
+
+void VcardFormat::write_entry(const FormatEntry& entry) {
+  const std::string& name = entry.name.empty() ? entry.address : entry.name;
+  const NameParts parts = name_parts(name);
+  put_line("BEGIN:VCARD");
+  put_line("VERSION:4.0");
+  put_line("FN:" + vcard_text(name));
+  put_line("N:" + vcard_text(parts.surname) + ";" + vcard_text(parts.given) + ";;;");
+  put_line("EMAIL:" + vcard_text(entry.address));
+  put_line("ORG:" + vcard_text(organisation_) + ";" + vcard_text(entry.department));
+  put_line("END:VCARD");
+}
+
+}  // namespace kyn

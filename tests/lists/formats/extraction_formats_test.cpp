@@ -1,0 +1,195 @@
+// The shapes the extraction prints its hits in: how an entry is taken
+// apart, and each format's quoting, escaping and folding, on the awkward
+// entries a real list holds. The real readers of each format read the same
+// output in tests/formats.
+#include "lists/formats/extraction_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lists/extraction.h"
+#include "lists/formats/format_csv.h"
+#include "lists/formats/format_ldif.h"
+#include "lists/formats/format_mutt.h"
+#include "lists/formats/format_vcard.h"
+#include "lists/list_conversion.h"
+#include "lists/list_entry.h"
+#include "support/list_fixtures.h"
+#include "support/temp_dir.h"
+#include "text/csv_field.h"
+
+namespace kyn::testing {
+namespace {
+
+TEST(ListEntryTest, takes_the_entry_line_apart_and_finds_the_wanted_address) {
+  const struct {
+    const char* rule;
+    std::string entry_line, address_line, pattern;
+    ListEntry expected;
+  } cases[] = {
+      {"name before the first comma, department after it, blanks gone",
+       "  Svensson Sven ,  Hj\x94rtforskning  ",
+       "   sven@hj\x94.kyn",
+       "@",
+       {"Svensson Sven", "Hj\x94rtforskning", "sven@hj\x94.kyn"}},
+      {"a later comma stays in the department",
+       "Berg Anna, Bl\x86"
+       "b\x84r; odling, norra",
+       "   anna@bx.kyn",
+       "@bx.",
+       {"Berg Anna",
+        "Bl\x86"
+        "b\x84r; odling, norra",
+        "anna@bx.kyn"}},
+      {"a line without a comma is all name",
+       "Cher",
+       "   cher@qrt.kyn",
+       "@qrt.",
+       {"Cher", "", "cher@qrt.kyn"}},
+      {"of two addresses, the one that holds the pattern",
+       "Two Addresses, Both",
+       "   a@qrt.kyn.example b@bx.kyn.example",
+       "@bx.",
+       {"Two Addresses", "Both", "b@bx.kyn.example"}},
+      {"addresses between commas and angle brackets",
+       "X Y, Z",
+       " <a@qrt.kyn>, c@bx.kyn;",
+       "@qrt.",
+       {"X Y", "Z", "a@qrt.kyn"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const ListEntry entry = list_entry(c.entry_line, c.address_line, c.pattern);
+    EXPECT_EQ(entry.name, c.expected.name);
+    EXPECT_EQ(entry.department, c.expected.department);
+    EXPECT_EQ(entry.address, c.expected.address);
+  }
+  EXPECT_EQ(name_parts("Svensson Sven Erik").surname, "Svensson");
+  EXPECT_EQ(name_parts("Svensson Sven Erik").given, "Sven Erik");
+  EXPECT_EQ(name_parts("Cher").given, "");
+}
+
+TEST(FormatQuotingTest, each_format_writes_the_awkward_texts_its_reader_needs) {
+  EXPECT_EQ(csv_field("plain"), "plain");
+  EXPECT_EQ(csv_field("a, b"), "\"a, b\"");
+  EXPECT_EQ(csv_field("say \"hi\""), "\"say \"\"hi\"\"\"");
+  EXPECT_EQ(csv_field(" padded"), "\" padded\"");
+
+  EXPECT_EQ(vcard_text("a,b;c\\d"), "a\\,b\\;c\\\\d");
+
+  EXPECT_EQ(ldif_line("cn", "Berg Anna"), "cn: Berg Anna\n");
+  EXPECT_EQ(ldif_line("ou", "Hjortronl\xC3\xA4ra"), "ou:: SGpvcnRyb25sw6RyYQ==\n");
+  EXPECT_EQ(ldif_line("cn", " lead"), "cn:: IGxlYWQ=\n");
+  EXPECT_EQ(ldif_line("cn", ":colon"), "cn:: OmNvbG9u\n");
+  EXPECT_EQ(ldif_line("cn", "trail "), "cn:: dHJhaWwg\n");
+  EXPECT_EQ(dn_value("a,b+c=d"), "a\\,b\\+c\\=d");
+  EXPECT_EQ(dn_value("#x "), "\\#x\\ ");
+
+  EXPECT_EQ(mailbox("Say \"Hi\" \\o/", "a@b.c"), "\"Say \\\"Hi\\\" \\\\o/\" <a@b.c>");
+  // The muttrc reader would run `...` and put in $VAR: both stay text.
+  EXPECT_EQ(muttrc_literal("`rm -rf ~` $HOME #x"), "\\`rm -rf ~\\` \\$HOME \\#x");
+}
+
+TEST(FormatQuotingTest, vcard_lines_fold_after_75_octets_never_inside_a_character) {
+  const std::string name =
+      "FN:" + std::string(70, 'a') + "\xC3\xB6\xC3\xB6\xC3\xB6" + std::string(100, 'b');
+  const std::string folded = folded_vcard_line(name);
+  std::string unfolded;
+  std::size_t at = 0;
+  for (std::size_t end; (end = folded.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = folded.substr(at, end - at);
+    EXPECT_LE(line.size(), 75u) << line;
+    EXPECT_NE(static_cast<unsigned char>(line[at == 0 ? 0 : 1]) & 0xC0, 0x80) << "cut character";
+    unfolded += at == 0 ? line : line.substr(1);
+    if (at != 0) {
+      EXPECT_EQ(line[0], ' ');
+    }
+  }
+  EXPECT_EQ(at, folded.size()) << "every line ends with CR LF";
+  EXPECT_EQ(unfolded, name);
+}
+
+// The whole extraction through each format, on a list with a code given
+// twice and two addresses on one line.
+class FormatWriterTest : public ::testing::Test {
+ protected:
+  FormatWriterTest() {
+    std::vector<std::string> lines = numbered_lines(23, "heading");
+    for (const char* line : {"Svensson Sven, Hj\x94rtforskning", "   sven@qrt.kyn.example",
+                             "Cher, Bl\x86"
+                             "b\x84r, norra",
+                             "   cher@qrt.kyn.example b@bx.kyn.example",
+                             "Berg Anna, Bl\x86"
+                             "b\x84r",
+                             "   anna@bx.kyn.example"})
+      lines.push_back(line);
+    write_file(kListFileName, records_of(lines));
+  }
+
+  std::string printed(const std::string& format, const std::vector<std::string>& codes) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = ::open_memstream(&buffer, &size);
+    {
+      const std::unique_ptr<FormatWriter> writer = make_format_writer(format, out, codes, {});
+      extract_departments(codes, {writer.get()});
+    }
+    std::fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+  }
+
+  ScopedTempDir dir_;
+};
+
+TEST_F(FormatWriterTest, a_code_given_twice_gives_its_hits_once_but_in_cc) {
+  const std::vector<std::string> codes = {"qrt", "bx", "qrt"};
+  EXPECT_EQ(printed("cc", codes),
+            "sven@qrt.kyn.example, sven@qrt.kyn.example, "
+            "cher@qrt.kyn.example b@bx.kyn.example, cher@qrt.kyn.example b@bx.kyn.example, "
+            "cher@qrt.kyn.example b@bx.kyn.example, anna@bx.kyn.example\n");
+  EXPECT_EQ(printed("lines", codes),
+            "sven@qrt.kyn.example\ncher@qrt.kyn.example\nb@bx.kyn.example\nanna@bx.kyn.example\n");
+  EXPECT_EQ(printed("csv", codes),
+            "name,department,code,address\r\n"
+            "Svensson Sven,Hjörtforskning,qrt,sven@qrt.kyn.example\r\n"
+            "Cher,\"Blåbär, norra\",qrt,cher@qrt.kyn.example\r\n"
+            "Cher,\"Blåbär, norra\",bx,b@bx.kyn.example\r\n"
+            "Berg Anna,Blåbär,bx,anna@bx.kyn.example\r\n");
+  EXPECT_EQ(printed("mutt", codes),
+            "alias qrt \"Svensson Sven\" <sven@qrt.kyn.example>, \"Cher\" <cher@qrt.kyn.example>\n"
+            "alias bx \"Cher\" <b@bx.kyn.example>, \"Berg Anna\" <anna@bx.kyn.example>\n");
+}
+
+TEST_F(FormatWriterTest, vcards_and_ldif_entries_name_the_person_the_department_and_the_code) {
+  EXPECT_EQ(printed("vcard", {"bx"}),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Cher\r\nN:Cher;;;;\r\nEMAIL:b@bx.kyn.example\r\n"
+            "ORG:KYN;Blåbär\\, norra\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Berg Anna\r\nN:Berg;Anna;;;\r\n"
+            "EMAIL:anna@bx.kyn.example\r\nORG:KYN;Blåbär\r\nEND:VCARD\r\n");
+  const std::string ldif = printed("ldif", {"qrt", "bx"});
+  EXPECT_TRUE(
+      ldif.starts_with("version: 1\n\ndn: ou=qrt,dc=kyn,dc=example\nobjectClass: top\n"
+                       "objectClass: organizationalUnit\nou: qrt\n\n"
+                       "dn: ou=bx,dc=kyn,dc=example\n"))
+      << ldif;
+  EXPECT_NE(ldif.find("dn: mail=b@bx.kyn.example,ou=bx,dc=kyn,dc=example\n"), std::string::npos);
+  EXPECT_NE(ldif.find("cn: Berg Anna\nsn: Berg\nmail: anna@bx.kyn.example\nou:: "),
+            std::string::npos)
+      << ldif;
+}
+
+TEST_F(FormatWriterTest, nothing_found_prints_nothing) {
+  for (const std::string_view format : kExtractionFormats) {
+    SCOPED_TRACE(std::string(format));
+    EXPECT_EQ(printed(std::string(format), {"zzz"}), "");
+  }
+}
+
+}  // namespace
+}  // namespace kyn::testing
