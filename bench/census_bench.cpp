@@ -36,6 +36,8 @@
 #include "bench_support.h"
 #include "department_list.h"
 #include "lists/census/census_count.h"
+#include "lists/census/census_records.h"
+#include "lists/census/census_sort.h"
 #include "records/record_file.h"
 
 namespace kyn::bench {

@@ -15,6 +15,8 @@
 #include "census_reference.h"
 #include "fuzz_workdir.h"
 #include "lists/census/census_count.h"
+#include "lists/census/census_records.h"
+#include "lists/census/census_sort.h"
 #include "records/record_file.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "console/utf8_locale.h"
-#include "lists/census/census_csv.h"
 #include "lists/census/census_files.h"
+#include "lists/census/census_formats.h"
 #include "lists/department_table.h"
 #include "lists/extraction.h"
 #include "lists/formats/extraction_formats.h"
@@ -116,14 +116,6 @@ void say_if_the_list_changed() {
   if (text_list_newer_than_list()) std::fprintf(stderr, "kyn-list: %s\n", kListChangedMessage);
 }
 
-void print_lines_of(std::string_view crlf_text) {
-  for (std::size_t at = 0; at < crlf_text.size();) {
-    const std::size_t end = crlf_text.find("\r\n", at);
-    std::printf("%s\n", cp437::to_utf8(crlf_text.substr(at, end - at)).c_str());
-    at = end == std::string_view::npos ? crlf_text.size() : end + 2;
-  }
-}
-
 // What a command prints, held in a temporary file until it is printed
 // whole on stdout.
 class StagedOutput {
@@ -180,12 +172,12 @@ int extract(const CommandLine& command_line, const Settings& settings) {
 int census(const CommandLine& command_line) {
   require_list();
   say_if_the_list_changed();
-  const CensusResult census = take_census(&waiting_notice);
-  if (command_line.format == "text") {
-    print_lines_of(census.report);
-  } else if (command_line.format == "csv") {
-    const std::string csv = census_csv(census.records);
-    std::fwrite(csv.data(), 1, csv.size(), stdout);
+  ListFile list;
+  list.open();
+  QuietCensusProgress quiet;
+  const CensusResult census = take_census(list, quiet, &waiting_notice);
+  if (const CensusFormat* format = format_named(census_formats(), command_line.format)) {
+    format->make(stdout, census);
   } else {
     std::printf("%d departments, %d employees\n", census.departments, census.employees);
   }

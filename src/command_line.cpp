@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "lists/census/census_formats.h"
 #include "lists/department_code.h"
 #include "lists/formats/extraction_formats.h"
 
@@ -33,13 +34,12 @@ struct Command {
   bool takes_codes;
   bool takes_texts;
 };
-constexpr std::string_view kCensusFormats[] = {"text", "csv"};
-constexpr Command kCommands[] = {
+const Command kCommands[] = {
     {"--help", ProgramAction::kHelp, {}, false, false},
     {"--version", ProgramAction::kVersion, {}, false, false},
     {"--convert", ProgramAction::kConvert, {}, false, false},
-    {"--extract", ProgramAction::kExtract, kExtractionFormats, true, false},
-    {"--census", ProgramAction::kCensus, kCensusFormats, false, false},
+    {"--extract", ProgramAction::kExtract, extraction_format_names(), true, false},
+    {"--census", ProgramAction::kCensus, census_format_names(), false, false},
     {"--query", ProgramAction::kQuery, {}, false, true},
     {"--departments", ProgramAction::kDepartments, {}, false, false},
     {"--check", ProgramAction::kCheck, {}, false, false},

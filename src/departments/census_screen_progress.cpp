@@ -35,6 +35,10 @@ void CensusScreenProgress::new_department(std::int32_t list_record, std::int32_t
   show_now_and_then();
 }
 
+void CensusScreenProgress::counted() {
+  console_.clear_screen();
+}
+
 // The blanks wipe a longer text of an earlier pass.
 void CensusScreenProgress::sort_pass(std::int32_t k, std::int32_t m) {
   console_.locate(kSortRow, kSortColumn);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "lists/census/census_count.h"
+#include "lists/census/census_progress.h"
 
 namespace kyn {
 
@@ -21,6 +21,8 @@ class CensusScreenProgress final : public CensusProgress {
 
   void new_department(std::int32_t list_record, std::int32_t census_record,
                       std::string_view department_field) override;
+  // The sort's screen starts clear.
+  void counted() override;
   void sort_pass(std::int32_t k, std::int32_t m) override;
 
  private:

@@ -11,7 +11,6 @@
 #include "departments/census_screen_progress.h"
 #include "departments/census_screen_report.h"
 #include "departments/census_screen_view.h"
-#include "lists/census/census_count.h"
 #include "lists/census/census_files.h"
 #include "lists/list_conversion.h"
 #include "records/record_file.h"
@@ -29,16 +28,11 @@ bool user_wants_new_count(Console& console) {
       console.read_line("KYN-DEPT.@ file containing E-MAIL DEPARTMENTS already exits, UPDATE y/n"));
 }
 
-// A new census always starts from no departments: records left in an old
-// short census file would otherwise be counted into and outlive the count.
-void take_census(Console& console, const RecordFile& list) {
+void count_anew(Console& console, const RecordFile& list) {
   CensusScreenProgress progress(console);
   progress.begin_counting();
-  CensusTable table = count_departments(list, progress);
-  console.clear_screen();
-  sort_departments(table, progress);
   WaitingLine waiting(console);
-  write_census_files(census_file_bytes(table), &waiting);
+  take_census(list, progress, &waiting);
 }
 
 enum class CensusFile { kNone, kCountedNow, kKept };
@@ -55,7 +49,7 @@ CensusFile census_file_ready(Console& console) {
   if (existing_file_size(kCensusFileName).value_or(0) > kLargestUnaskedCensusBytes &&
       !user_wants_new_count(console))
     return CensusFile::kKept;
-  take_census(console, list);
+  count_anew(console, list);
   return CensusFile::kCountedNow;
 }
 

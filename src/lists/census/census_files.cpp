@@ -1,8 +1,11 @@
 #include "lists/census/census_files.h"
 
+#include <string_view>
 #include <vector>
 
-#include "lists/list_conversion.h"
+#include "lists/census/census_count.h"
+#include "lists/census/census_records.h"
+#include "lists/census/census_sort.h"
 #include "records/file_set.h"
 #include "records/replacement_file.h"
 
@@ -20,10 +23,6 @@ void write_census_and_report(std::string_view records, std::string_view report,
 }
 
 }  // namespace
-
-void write_census_files(std::string_view records, TurnObserver* turn) {
-  write_census_and_report(records, census_report(records), turn);
-}
 
 // Block by block, so an old census file of any size costs little memory;
 // report lines stand for one record each, so the blocks' reports simply
@@ -44,14 +43,12 @@ void write_census_report(const RecordFile& census, TurnObserver* turn) {
 // The departments go before the report is made from their records, and the
 // report is made once: while the files are written, the records and their
 // report are all that is held.
-CensusResult take_census(TurnObserver* turn) {
+CensusResult take_census(const RecordFile& list, CensusProgress& progress, TurnObserver* turn) {
   CensusResult result;
   {
-    ListFile list;
-    list.open();
-    QuietCensusProgress quiet;
-    CensusTable table = count_departments(list, quiet);
-    sort_departments(table, quiet);
+    CensusTable table = count_departments(list, progress);
+    progress.counted();
+    sort_departments(table, progress);
     result.records = census_file_bytes(table);
     result.departments = static_cast<std::int32_t>(table.departments.size());
     result.employees = table.employees;

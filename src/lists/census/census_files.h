@@ -1,13 +1,12 @@
 // The census's two files: "KYN-DEPT.@", the census records, and
-// "KYN-DEPT.ALL", their text report; and the census as the commands take
-// it, counted, sorted and written without a screen.
+// "KYN-DEPT.ALL", their text report; and the census itself, counted,
+// sorted and written, for the screen and the command alike.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-#include "lists/census/census_count.h"
+#include "lists/census/census_progress.h"
 #include "records/directory_lock.h"
 #include "records/record_file.h"
 
@@ -15,11 +14,6 @@ namespace kyn {
 
 inline constexpr const char* kCensusFileName = "KYN-DEPT.@";
 inline constexpr const char* kCensusReportName = "KYN-DEPT.ALL";
-
-// Puts `records` (the census file's bytes) in place as "KYN-DEPT.@" and
-// their report as "KYN-DEPT.ALL", together: both new or both as they were.
-// `turn` hears of a wait for another run putting files in place.
-void write_census_files(std::string_view records, TurnObserver* turn = nullptr);
 
 // Writes "KYN-DEPT.ALL" alone, the report of `census` (whole records from
 // record 1 on), whole or not at all.
@@ -32,8 +26,12 @@ struct CensusResult {
   std::string report;            // "KYN-DEPT.ALL" as written
 };
 
-// A new count of "KYN-LIST.RND" into "KYN-DEPT.@" and its report
-// "KYN-DEPT.ALL".
-CensusResult take_census(TurnObserver* turn = nullptr);
+// A new count of `list` (the employee list) into "KYN-DEPT.@" and its
+// report "KYN-DEPT.ALL", put in place together: both new or both as they
+// were. `progress` hears of the count and the sort as they go, `turn` of a
+// wait for another run putting files in place. A new census always starts
+// from no departments: records of an old census file never outlive it.
+CensusResult take_census(const RecordFile& list, CensusProgress& progress,
+                         TurnObserver* turn = nullptr);
 
 }  // namespace kyn

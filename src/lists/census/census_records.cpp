@@ -1,7 +1,5 @@
-// The census file's records and the report made from them.
-#include <string>
+#include "lists/census/census_records.h"
 
-#include "lists/census/census_count.h"
 #include "records/record_file.h"
 #include "text/number_text.h"
 

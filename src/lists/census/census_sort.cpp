@@ -1,9 +1,6 @@
-// The comb sort of the census. Equal department fields are never exchanged,
-// so where two departments share a field their order is this sort's own:
-// another sort would give a different census file.
-#include <cstdint>
+#include "lists/census/census_sort.h"
 
-#include "lists/census/census_count.h"
+#include <cstdint>
 
 namespace kyn {
 namespace {

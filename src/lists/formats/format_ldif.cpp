@@ -44,7 +44,7 @@ void LdifFormat::put_attribute(std::string_view name, std::string_view value) {
 }
 
 void LdifFormat::write_entry(const FormatEntry& entry) {
-  const std::string unit = "ou=" + dn_value(entry.code) + "," + base_;
+  const std::string unit = "ou=" + dn_value(entry.code) + "," + settings().ldap_base;
   const std::string dn = "mail=" + dn_value(entry.address) + "," + unit;
   if (!dns_.insert(dn).second) return;
   if (std::find(units_.begin(), units_.end(), entry.code_index) == units_.end())
@@ -67,7 +67,7 @@ void LdifFormat::finish() {
   for (const std::size_t unit : units_) {
     const std::string_view unit_code = code(unit);
     put("\n");
-    put(ldif_line("dn", "ou=" + dn_value(unit_code) + "," + base_));
+    put(ldif_line("dn", "ou=" + dn_value(unit_code) + "," + settings().ldap_base));
     put(ldif_line("objectClass", "top"));
     put(ldif_line("objectClass", "organizationalUnit"));
     put(ldif_line("ou", unit_code));

@@ -18,8 +18,7 @@ namespace kyn {
 
 class LdifFormat final : public FormatWriter {
  public:
-  LdifFormat(std::FILE* out, const std::vector<std::string>& codes, const FormatSettings& settings)
-      : FormatWriter(out, codes), base_(settings.ldap_base) {}
+  using FormatWriter::FormatWriter;
 
   void finish() override;
 
@@ -27,7 +26,6 @@ class LdifFormat final : public FormatWriter {
   void write_entry(const FormatEntry& entry) override;
   void put_attribute(std::string_view name, std::string_view value);
 
-  std::string base_;
   std::vector<std::size_t> units_;  // the codes with hits, in the order met
   std::string people_;              // the people's entries, written after the units
   std::set<std::string> dns_;

@@ -16,8 +16,8 @@ namespace kyn {
 
 class MuttFormat final : public FormatWriter {
  public:
-  MuttFormat(std::FILE* out, const std::vector<std::string>& codes)
-      : FormatWriter(out, codes), addresses_(codes.size()) {}
+  MuttFormat(std::FILE* out, const std::vector<std::string>& codes, const FormatSettings& settings)
+      : FormatWriter(out, codes, settings), addresses_(codes.size()) {}
 
   void finish() override;
 

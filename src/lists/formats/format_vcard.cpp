@@ -61,7 +61,7 @@ void VcardFormat::write_entry(const FormatEntry& entry) {
   put_line("FN:" + vcard_text(name));
   put_line("N:" + vcard_text(parts.surname) + ";" + vcard_text(parts.given) + ";;;");
   put_line("EMAIL:" + vcard_text(entry.address));
-  put_line("ORG:" + vcard_text(organisation_) + ";" + vcard_text(entry.department));
+  put_line("ORG:" + vcard_text(settings().organisation) + ";" + vcard_text(entry.department));
   put_line("END:VCARD");
 }
 

@@ -13,14 +13,11 @@ namespace kyn {
 
 class VcardFormat final : public FormatWriter {
  public:
-  VcardFormat(std::FILE* out, const std::vector<std::string>& codes, const FormatSettings& settings)
-      : FormatWriter(out, codes), organisation_(settings.organisation) {}
+  using FormatWriter::FormatWriter;
 
  private:
   void write_entry(const FormatEntry& entry) override;
   void put_line(std::string_view line);
-
-  std::string organisation_;
 };
 
 // A text value with "\", ",", ";" and line ends escaped.

@@ -6,7 +6,9 @@
 
 namespace kyn {
 
-FormatWriter::FormatWriter(std::FILE* out, const std::vector<std::string>& codes) : out_(out) {
+FormatWriter::FormatWriter(std::FILE* out, const std::vector<std::string>& codes,
+                           const FormatSettings& settings)
+    : out_(out), settings_(settings) {
   for (auto code = codes.begin(); code != codes.end(); ++code)
     codes_.push_back(
         {"@" + *code + ".", cp437::to_utf8(*code), std::find(codes.begin(), code, *code) != code});

@@ -33,8 +33,11 @@ struct FormatEntry {
 
 class FormatWriter : public ExtractionWriter {
  public:
-  // `codes` as the extraction was given them (code page 437).
-  FormatWriter(std::FILE* out, const std::vector<std::string>& codes);
+  // `codes` as the extraction was given them (code page 437). Every
+  // format is made with these three, so that one table can make any of them
+  // (lists/formats/extraction_formats.h).
+  FormatWriter(std::FILE* out, const std::vector<std::string>& codes,
+               const FormatSettings& settings);
 
   // Takes the hit apart and hands it to write_entry, unless its code was
   // given before.
@@ -49,6 +52,7 @@ class FormatWriter : public ExtractionWriter {
   std::size_t code_count() const { return codes_.size(); }
   // Code i in UTF-8.
   std::string_view code(std::size_t i) const { return codes_[i].utf8; }
+  const FormatSettings& settings() const { return settings_; }
 
  private:
   struct Code {
@@ -58,6 +62,7 @@ class FormatWriter : public ExtractionWriter {
   };
 
   std::FILE* out_;
+  FormatSettings settings_;
   std::vector<Code> codes_;
   std::int64_t entries_ = 0;
 };

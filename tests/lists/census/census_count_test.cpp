@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "census_progress_log.h"
+#include "lists/census/census_records.h"
+#include "lists/census/census_sort.h"
 #include "records/record_file.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"

@@ -15,6 +15,8 @@
 #include "census_progress_log.h"
 #include "census_reference.h"
 #include "lists/census/census_count.h"
+#include "lists/census/census_records.h"
+#include "lists/census/census_sort.h"
 #include "records/record_file.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"

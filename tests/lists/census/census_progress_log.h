@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lists/census/census_count.h"
+#include "lists/census/census_progress.h"
 
 namespace kyn::testing {
 

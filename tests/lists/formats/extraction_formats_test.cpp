@@ -185,7 +185,7 @@ TEST_F(FormatWriterTest, vcards_and_ldif_entries_name_the_person_the_department_
 }
 
 TEST_F(FormatWriterTest, nothing_found_prints_nothing) {
-  for (const std::string_view format : kExtractionFormats) {
+  for (const std::string_view format : extraction_format_names()) {
     SCOPED_TRACE(std::string(format));
     EXPECT_EQ(printed(std::string(format), {"zzz"}), "");
   }
