@@ -51,7 +51,7 @@ class BrowserRun {
       : console_(console), contact_(contact), speed_(speed) {}
 
   void run() {
-    const std::string title = restore_title_line(console_);
+    const std::string title = restart_random_and_restore_title(console_);
     list_.open();
     if (!holds_a_list(list_.length_in_bytes())) {
       show_list_too_small_screen(console_, list_, contact_);

@@ -101,7 +101,7 @@ class MainMenu {
     console_.clear_screen();
     console_.locate(2, 10);
     console_.put_line(kTitle);
-    const std::string title_line = restore_title_line(console_);
+    const std::string title_line = restart_random_and_restore_title(console_);
     console_.locate(3, 20);
     console_.put_line(title_line);
     console_.set_color(kBrightWhite);

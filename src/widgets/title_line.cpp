@@ -26,7 +26,7 @@ static_assert(std::size(kStoredTitle) == kTitleLineLength);
 
 }  // namespace
 
-std::string restore_title_line(Console& console) {
+std::string restart_random_and_restore_title(Console& console) {
   console.random_restart(kSeed);
   std::string title;
   for (const std::uint8_t stored : kStoredTitle) {

@@ -11,6 +11,8 @@ namespace kyn {
 
 inline constexpr int kTitleLineLength = 37;
 
-std::string restore_title_line(Console& console);
+// Restarts the console's random generator from the title's seed and
+// decodes the title with its draws: the generator runs on from there.
+std::string restart_random_and_restore_title(Console& console);
 
 }  // namespace kyn

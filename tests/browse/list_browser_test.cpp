@@ -159,7 +159,7 @@ TEST_F(ListBrowserTest, FirstPageWithStatusRowAndTitleLine) {
       EXPECT_EQ(console_.cell_attr(24, column), label.attribute) << column;
   }
 
-  const std::string title = restore_title_line(console_);
+  const std::string title = restart_random_and_restore_title(console_);
   ASSERT_EQ(title.size(), 37u);
   EXPECT_EQ(cells_bytes(console_, 25, 10, 46), title);
   EXPECT_EQ(cells_bytes(console_, 25, 47, 80), std::string(34, ' '));

@@ -89,7 +89,7 @@ std::string scratch_title_line() {
   StillClock clock;
   HeadlessTerminal terminal(clock);
   Console console(terminal, clock);
-  return restore_title_line(console);
+  return restart_random_and_restore_title(console);
 }
 
 // The menu as it is first drawn at 12:00:00 on Monday 21 December 2026.

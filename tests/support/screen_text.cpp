@@ -24,6 +24,14 @@ std::string cells_bytes(const ScreenBuffer& screen, int row, int from, int to) {
   return bytes;
 }
 
+std::vector<Cell> all_cells(const Console& console) {
+  std::vector<Cell> cells;
+  for (int row = 1; row <= ScreenBuffer::kRows; ++row)
+    for (int column = 1; column <= ScreenBuffer::kColumns; ++column)
+      cells.push_back(console.screen().at(row, column));
+  return cells;
+}
+
 std::string screen_dump(const Console& console) {
   std::string dump = "\n";
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {

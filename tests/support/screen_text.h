@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/screen_buffer.h"
@@ -14,6 +15,8 @@ std::string row_bytes(const Console& console, int row);
 // Columns `from`..`to` of `row` as code page 437 bytes.
 std::string cells_bytes(const Console& console, int row, int from, int to);
 std::string cells_bytes(const ScreenBuffer& screen, int row, int from, int to);
+// Every cell of the screen, row by row, to compare whole screens.
+std::vector<Cell> all_cells(const Console& console);
 // The whole screen drawn as UTF-8 glyphs, one numbered line per row, for
 // failure messages.
 std::string screen_dump(const Console& console);

@@ -16,17 +16,10 @@
 namespace kyn {
 namespace {
 
+using testing::all_cells;
 using testing::fill_with_pattern;
 using testing::HeadlessTerminal;
 using testing::screen_dump;
-
-std::vector<Cell> all_cells(const Console& console) {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= ScreenBuffer::kRows; ++row)
-    for (int column = 1; column <= ScreenBuffer::kColumns; ++column)
-      cells.push_back(console.screen().at(row, column));
-  return cells;
-}
 
 void overwrite(Console& console, int top, int left, int bottom, int right) {
   console.set_color(3, 2);

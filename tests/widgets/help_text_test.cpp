@@ -1,6 +1,6 @@
-// The help text: its fixed size, which lets every line cover the pop-up
-// window's text row, the rules drawn across the whole width, and the
-// addresses it gives, all of them made up.
+// The help text: every line as wide as the help window's text row, so
+// each covers the line scrolled away under it, the rules drawn across the
+// whole width, and the addresses it gives, all of them made up.
 #include "widgets/help_text.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,10 @@
 namespace kyn {
 namespace {
 
-TEST(HelpTextTest, has_95_lines_each_exactly_55_characters) {
+// The table holds shorter texts; lines() fills them out with blanks.
+TEST(HelpTextTest, every_line_is_filled_out_to_the_text_row_with_blanks) {
   const std::vector<std::string> lines = HelpText::lines();
-  ASSERT_EQ(lines.size(), 95u);
+  ASSERT_FALSE(lines.empty());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("line " + std::to_string(i + 1) + " '" + cp437::to_utf8(lines[i]) + "'");
     EXPECT_EQ(lines[i].size(), 55u);

@@ -31,13 +31,13 @@ class TitleLineTest : public ::testing::Test {
 };
 
 TEST_F(TitleLineTest, restores_the_37_character_title) {
-  const std::string title = restore_title_line(console_);
+  const std::string title = restart_random_and_restore_title(console_);
   EXPECT_EQ(title.size(), static_cast<std::size_t>(kTitleLineLength));
   EXPECT_EQ(title, kTitle);
 }
 
 TEST_F(TitleLineTest, restores_the_same_way_whatever_the_generator_did_before) {
-  const std::string reference_title = restore_title_line(console_);
+  const std::string reference_title = restart_random_and_restore_title(console_);
   const std::vector<double> reference_draws = next_draws(16);
 
   const struct {
@@ -55,7 +55,7 @@ TEST_F(TitleLineTest, restores_the_same_way_whatever_the_generator_did_before) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.before(console_);
-    EXPECT_EQ(restore_title_line(console_), reference_title);
+    EXPECT_EQ(restart_random_and_restore_title(console_), reference_title);
     EXPECT_EQ(next_draws(16), reference_draws);
   }
 }

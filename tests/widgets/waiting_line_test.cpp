@@ -16,18 +16,11 @@
 namespace kyn {
 namespace {
 
+using testing::all_cells;
 using testing::fill_with_pattern;
 using testing::HeadlessTerminal;
 using testing::row_bytes;
 using testing::screen_dump;
-
-std::vector<Cell> all_cells(const Console& console) {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= ScreenBuffer::kRows; ++row)
-    for (int column = 1; column <= ScreenBuffer::kColumns; ++column)
-      cells.push_back(console.screen().at(row, column));
-  return cells;
-}
 
 TEST(WaitingLineTest, stands_on_row_25_while_waiting_and_leaves_the_screen_as_it_was) {
   StillClock clock;
