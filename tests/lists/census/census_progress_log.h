@@ -16,6 +16,7 @@ class CensusProgressLog : public CensusProgress {
     lines.push_back("new " + std::to_string(list_record) + " " + std::to_string(census_record) +
                     " [" + std::string(department_field) + "]");
   }
+  void counted() override { lines.push_back("counted"); }
   void sort_pass(std::int32_t k, std::int32_t m) override {
     lines.push_back("pass " + std::to_string(k) + " " + std::to_string(m));
   }

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lists/extraction.h"
@@ -189,6 +191,16 @@ TEST_F(FormatWriterTest, nothing_found_prints_nothing) {
     SCOPED_TRACE(std::string(format));
     EXPECT_EQ(printed(std::string(format), {"zzz"}), "");
   }
+}
+
+// The command line takes the names, --help lists the words, in one order.
+TEST(ExtractionFormatTableTest, gives_the_names_the_help_words_and_refuses_an_unknown_name) {
+  const std::vector<std::string_view> names(extraction_format_names().begin(),
+                                            extraction_format_names().end());
+  EXPECT_EQ(names, (std::vector<std::string_view>{"cc", "lines", "csv", "vcard", "ldif", "mutt"}));
+  EXPECT_EQ(formats_listed(extraction_formats()),
+            "cc (--print), lines, csv, vcard, ldif or mutt (aliases)");
+  EXPECT_THROW(make_format_writer("text", stdout, {"qrt"}, {}), std::invalid_argument);
 }
 
 }  // namespace
