@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/utf8_locale.h"
+#include "exit_status.h"
 #include "lists/census/census_files.h"
 #include "lists/census/census_formats.h"
 #include "lists/department_table.h"
@@ -37,11 +38,6 @@
 
 namespace kyn {
 namespace {
-
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kNoneFound = 1;     // --query: no entry holds the texts
-constexpr int kNothingFound = 3;  // --extract --format: done, nothing found
 
 struct CommandFailed {
   std::string message;
@@ -81,7 +77,9 @@ void require_list() {
                       too_short(*size / RecordFile::kRecordLength)};
 }
 
-int convert() {
+}  // namespace
+
+int run_convert(const CommandLine&, const Settings&) {
   const std::filesystem::path text_path = resolve_file_name(kTextListName);
   switch (take_stock_of_text_list(text_path)) {
     case TextListState::kMissing:
@@ -97,8 +95,10 @@ int convert() {
   std::printf("%d records in %s\n", records, kListFileName);
   if (records < kFewestListLines)
     std::fprintf(stderr, "kyn-list: %s holds %s\n", text_path.c_str(), too_short(records).c_str());
-  return kDone;
+  return exit_status::kDone;
 }
+
+namespace {
 
 // Words typed on the command line are text in the user's locale, as keys
 // typed in the dialogue are: in a UTF-8 locale they are turned into code
@@ -142,10 +142,10 @@ class StagedOutput {
   std::FILE* file_;
 };
 
-int extract(const CommandLine& command_line, const Settings& settings) {
+}  // namespace
+
+int run_extract(const CommandLine& command_line, const Settings& settings) {
   const DepartmentTable& table = settings.departments;
-  require_list();
-  say_if_the_list_changed();
   const std::vector<std::string> codes = in_code_page(command_line.codes);
   for (const std::string& code : codes) {
     if (!table.knows(code))
@@ -154,7 +154,7 @@ int extract(const CommandLine& command_line, const Settings& settings) {
   }
   if (command_line.format.empty()) {
     std::printf("%d hits\n", extract_departments(codes, {}, &waiting_notice));
-    return kDone;
+    return exit_status::kDone;
   }
   // The hits are printed once the files are in place, so a run that fails
   // to put them there prints nothing but its message.
@@ -164,14 +164,12 @@ int extract(const CommandLine& command_line, const Settings& settings) {
                          {cp437::to_utf8(settings.contact.institution), settings.ldap_base});
   extract_departments(codes, {printer.get()}, &waiting_notice);
   staged.print();
-  if (printer->found_any()) return kDone;
+  if (printer->found_any()) return exit_status::kDone;
   std::fprintf(stderr, "kyn-list: nothing found\n");
-  return kNothingFound;
+  return exit_status::kNothingFound;
 }
 
-int census(const CommandLine& command_line) {
-  require_list();
-  say_if_the_list_changed();
+int run_census(const CommandLine& command_line, const Settings&) {
   ListFile list;
   list.open();
   QuietCensusProgress quiet;
@@ -181,40 +179,40 @@ int census(const CommandLine& command_line) {
   } else {
     std::printf("%d departments, %d employees\n", census.departments, census.employees);
   }
-  return kDone;
+  return exit_status::kDone;
 }
 
 // The answer a mail program's query command gives: a line for the user,
 // then "address TAB name TAB department" for each entry found.
-int query(const CommandLine& command_line) {
-  require_list();
-  say_if_the_list_changed();
+int run_query(const CommandLine& command_line, const Settings&) {
   std::string asked;
   for (const std::string& text : command_line.texts) asked += (asked.empty() ? "" : " ") + text;
   const std::vector<ListEntry> entries = query_list(in_code_page(command_line.texts));
   if (entries.empty()) {
     std::printf("No entry holds %s\n", asked.c_str());
-    return kNoneFound;
+    return exit_status::kNoEntryHolds;
   }
   std::printf("%zu %s %s\n", entries.size(), entries.size() == 1 ? "entry holds" : "entries hold",
               asked.c_str());
   for (const ListEntry& entry : entries)
     std::printf("%s\t%s\t%s\n", cp437::to_utf8(entry.address).c_str(),
                 cp437::to_utf8(entry.name).c_str(), cp437::to_utf8(entry.department).c_str());
-  return kDone;
+  return exit_status::kDone;
 }
 
 // One line a department, "code<TAB>name" in UTF-8, in the byte order of
 // the UTF-8 codes; rows of the same code keep their order in the table.
-int departments(const DepartmentTable& table) {
+int run_departments(const CommandLine&, const Settings& settings) {
   std::vector<std::pair<std::string, std::string>> lines;
-  for (const Department& row : table.rows())
+  for (const Department& row : settings.departments.rows())
     lines.emplace_back(cp437::to_utf8(row.code), cp437::to_utf8(row.name));
   std::stable_sort(lines.begin(), lines.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [code, name] : lines) std::printf("%s\t%s\n", code.c_str(), name.c_str());
-  return kDone;
+  return exit_status::kDone;
 }
+
+namespace {
 
 // Each finding as "E-MAIL.KYN:LINE: what is wrong", the form compilers and
 // grep -n use, so that an editor can step through them.
@@ -230,65 +228,51 @@ class PrintedFindings final : public ListFindings {
   std::string file_name_;
 };
 
+}  // namespace
+
 // 0 when the list is clean, 1 with a finding; 2, as for a usage error, when
 // there is no list to check, so that a script can tell "something wrong in
 // it" from "not checked".
-int check(const DepartmentTable& table) {
-  constexpr int kClean = 0;
-  constexpr int kFindings = 1;
-  constexpr int kNotChecked = 2;
+int run_check(const CommandLine&, const Settings& settings) {
   const std::optional<std::int64_t> text_size = existing_file_size(kTextListName);
   if (!text_size || *text_size == 0) {
     std::fprintf(
         stderr, "kyn-list: %s\n",
         (std::string(kTextListName) + (text_size ? " is empty" : " is not here to check")).c_str());
-    return kNotChecked;
+    return exit_status::kNotChecked;
   }
   const std::filesystem::path text_path = resolve_file_name(kTextListName);
   PrintedFindings findings(text_path.filename().string());
   try {
-    return check_text_list(text_path, table, findings) == 0 ? kClean : kFindings;
+    return check_text_list(text_path, settings.departments, findings) == 0 ? exit_status::kDone
+                                                                           : exit_status::kFindings;
   } catch (const std::system_error& error) {
     std::fprintf(stderr, "kyn-list: %s\n", error.what());
-    return kNotChecked;
+    return exit_status::kNotChecked;
   }
 }
 
-int run_in_directory(const CommandLine& command_line, const Settings& settings) {
-  switch (command_line.action) {
-    case ProgramAction::kConvert:
-      return convert();
-    case ProgramAction::kExtract:
-      return extract(command_line, settings);
-    case ProgramAction::kCensus:
-      return census(command_line);
-    case ProgramAction::kQuery:
-      return query(command_line);
-    case ProgramAction::kDepartments:
-      return departments(settings.departments);
-    case ProgramAction::kCheck:
-      return check(settings.departments);
-    default:
-      return answer_command_line(command_line);
-  }
-}
-
-}  // namespace
-
-int run_batch_command(const CommandLine& command_line) {
+int run_command(const CommandLine& command_line) {
+  if (command_line.usage_error()) return answer_usage_error(command_line);
+  const Command& command = *command_line.command;
+  if (!command.needs_settings) return finish_output(command.run(command_line, Settings{}));
   try {
-    // Every command takes up the settings file first: a fault in it stops
-    // the command before it writes anything. Then a set of files a killed
-    // run left half in place is finished, before anything reads them.
+    // A fault in the settings file stops the command before it writes
+    // anything. Then a set of files a killed run left half in place is
+    // finished, before anything reads them.
     const Settings settings = load_settings();
     finish_interrupted_replacements(&waiting_notice);
-    return finish_output(run_in_directory(command_line, settings));
+    if (command.needs_list) {
+      require_list();
+      say_if_the_list_changed();
+    }
+    return finish_output(command.run(command_line, settings));
   } catch (const CommandFailed& failure) {
     std::fprintf(stderr, "kyn-list: %s\n", failure.message.c_str());
   } catch (const std::exception& error) {  // a file error names the file and why
     std::fprintf(stderr, "kyn-list: %s\n", error.what());
   }
-  return kFailed;
+  return exit_status::kFailed;
 }
 
 }  // namespace kyn

@@ -2,18 +2,27 @@
 // --extract and --census, in the directory -C names. Each writes exactly the
 // files the screens write, says in one line what it did (or prints the
 // addresses or the report with --print), and never touches the terminal.
-// --departments and --check print the department table in force and what
-// is wrong in the text list, and write nothing. Every one reads the
-// settings file first.
+// --departments, --check and --query print the department table in force,
+// what is wrong in the text list and the entries that hold some texts, and
+// write nothing.
 #pragma once
 
 #include "command_line.h"
+#include "lists/settings.h"
 
 namespace kyn {
 
-// Runs the command; returns the exit status: 0 done, 1 when the lists, the
-// settings or a file stood in the way (a message on stderr), 2 for a usage
-// error; --check gives 1 when it finds anything, 2 without a list to check.
-int run_batch_command(const CommandLine& command_line);
+// Runs the command the command line names (its row's set-up first), or
+// answers its usage error; returns the exit status (exit_status.h).
+int run_command(const CommandLine& command_line);
+
+// The functions of the rows of command_table.cpp, run with their set-up
+// done.
+int run_convert(const CommandLine& command_line, const Settings& settings);
+int run_extract(const CommandLine& command_line, const Settings& settings);
+int run_census(const CommandLine& command_line, const Settings& settings);
+int run_query(const CommandLine& command_line, const Settings& settings);
+int run_departments(const CommandLine& command_line, const Settings& settings);
+int run_check(const CommandLine& command_line, const Settings& settings);
 
 }  // namespace kyn

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "exit_status.h"
 #include "lists/census/census_formats.h"
 #include "lists/department_code.h"
 #include "lists/formats/extraction_formats.h"
@@ -15,54 +16,14 @@
 namespace kyn {
 namespace {
 
-constexpr int kUsageErrorStatus = 2;
-constexpr int kOutputErrorStatus = 1;
-
 CommandLine usage_error(std::string error) {
   CommandLine line;
-  line.action = ProgramAction::kUsageError;
   line.error = std::move(error);
   return line;
 }
 
-// Every command: what may follow it, and the formats it prints in (the
-// first is the one of --print).
-struct Command {
-  std::string_view name;
-  ProgramAction action;
-  std::span<const std::string_view> formats;
-  bool takes_codes;
-  bool takes_texts;
-};
-const Command kCommands[] = {
-    {"--help", ProgramAction::kHelp, {}, false, false},
-    {"--version", ProgramAction::kVersion, {}, false, false},
-    {"--convert", ProgramAction::kConvert, {}, false, false},
-    {"--extract", ProgramAction::kExtract, extraction_format_names(), true, false},
-    {"--census", ProgramAction::kCensus, census_format_names(), false, false},
-    {"--query", ProgramAction::kQuery, {}, false, true},
-    {"--departments", ProgramAction::kDepartments, {}, false, false},
-    {"--check", ProgramAction::kCheck, {}, false, false},
-};
-
-const Command* command_named(std::string_view word) {
-  for (const Command& command : kCommands)
-    if (command.name == word) return &command;
-  return nullptr;
-}
-
 bool takes_format(const Command& command) {
-  return !command.formats.empty();
-}
-
-// A known word in the wrong place is named as such: only a word the
-// program does not know at all is "unknown".
-CommandLine misplaced(const std::string& word) {
-  if (word == "-C") return usage_error("-C DIR goes before the command");
-  if (command_named(word) != nullptr) return usage_error("one command at a time");
-  if (word == "--print" || word == "--format")
-    return usage_error(word + " goes with --extract or --census");
-  return usage_error("unknown argument \"" + word + "\"");
+  return command.formats != nullptr;
 }
 
 std::string listed(std::span<const std::string_view> words) {
@@ -72,6 +33,24 @@ std::string listed(std::span<const std::string_view> words) {
     list += words[i];
   }
   return list;
+}
+
+// "--extract or --census": the commands that print in a format.
+std::string commands_with_formats() {
+  std::vector<std::string_view> names;
+  for (const Command& command : commands())
+    if (takes_format(command)) names.push_back(command.name);
+  return listed(names);
+}
+
+// A known word in the wrong place is named as such: only a word the
+// program does not know at all is "unknown".
+CommandLine misplaced(const std::string& word) {
+  if (word == "-C") return usage_error("-C DIR goes before the command");
+  if (command_named(word) != nullptr) return usage_error("one command at a time");
+  if (word == "--print" || word == "--format")
+    return usage_error(word + " goes with " + commands_with_formats());
+  return usage_error("unknown argument \"" + word + "\"");
 }
 
 // A mail program hands over what was typed as one argument: each of its
@@ -109,22 +88,22 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   if (next == arguments.size()) return line;
   const Command* command = command_named(arguments[next]);
   if (command == nullptr) return misplaced(arguments[next]);
-  line.action = command->action;
+  line.command = command;
   const std::string name(command->name);
   for (std::size_t at = next + 1; at < arguments.size(); ++at) {
     const std::string& word = arguments[at];
     if ((word == "--print" || word == "--format") && takes_format(*command)) {
       if (!line.format.empty()) return usage_error("one of --print and --format, once");
+      const std::span<const std::string_view> formats = command->formats();
       if (word == "--print") {
-        line.format = command->formats.front();
+        line.format = formats.front();
         continue;
       }
-      if (++at == arguments.size())
-        return usage_error("--format needs one of " + listed(command->formats));
-      const auto known = std::find(command->formats.begin(), command->formats.end(), arguments[at]);
-      if (known == command->formats.end())
+      if (++at == arguments.size()) return usage_error("--format needs one of " + listed(formats));
+      const auto known = std::find(formats.begin(), formats.end(), arguments[at]);
+      if (known == formats.end())
         return usage_error("unknown format \"" + arguments[at] + "\": " + name +
-                           " --format takes " + listed(command->formats));
+                           " --format takes " + listed(formats));
       line.format = arguments[at];
     } else if ((command->takes_codes || command->takes_texts) && word != "-C" &&
                command_named(word) == nullptr) {
@@ -143,80 +122,97 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
 }
 
 std::string usage_line() {
-  return "usage: kyn-list [-C DIR] [--help | --version | --convert |"
-         " --extract [--print | --format FORMAT] CODE... | --census [--print | --format FORMAT] |"
-         " --query TEXT... | --departments | --check]";
+  std::vector<std::string_view> in_place(commands().size());
+  for (const Command& command : commands())
+    in_place[static_cast<std::size_t>(command.usage_place)] = command.usage;
+  std::string line = "usage: kyn-list [-C DIR] [";
+  for (std::size_t i = 0; i < in_place.size(); ++i) {
+    if (i > 0) line += " | ";
+    line += in_place[i];
+  }
+  return line + "]";
 }
 
 std::string version_line() {
   return std::string("kyn-list ") + KYN_VERSION;
 }
 
-std::string help_text() {
-  return usage_line() +
-         "\n"
-         "\n"
-         "The e-mail directory of the staff of KYN, full-screen in a terminal of\n"
-         "80 columns by 25 rows. Run it in the directory that holds the staff list\n"
-         "E-MAIL.KYN: it turns the list into KYN-LIST.RND at its first start, lets\n"
-         "you browse and search it, extracts the addresses of chosen departments\n"
-         "(KYN-DEPT.CC, KYN-DEPT.LST, KYN-DEPT.RND) and counts the staff of every\n"
-         "department (KYN-DEPT.@, KYN-DEPT.ALL), all in that directory.\n"
-         "\n"
-         "  -C DIR                    work in DIR instead of the current directory\n"
-         "  --help                    show this text and end\n"
-         "  --version                 show the version and end\n"
-         "\n"
-         "Without a terminal, for scripts and scheduled jobs, writing the same files\n"
-         "as the screens:\n"
-         "  --convert                 make KYN-LIST.RND afresh from E-MAIL.KYN\n"
-         "  --extract CODE...         the addresses of 1 to 20 departments, by the\n"
-         "                            code in their addresses (qrt for @qrt.), into\n"
-         "                            KYN-DEPT.CC, KYN-DEPT.LST and KYN-DEPT.RND\n"
-         "  --census                  count the staff of every department into\n"
-         "                            KYN-DEPT.@ and KYN-DEPT.ALL\n"
-         "  --print                   with --extract, print the addresses joined by\n"
-         "                            \", \"; with --census, print the report\n"
-         "  --format FORMAT           print the hits of --extract as cc (--print),\n"
-         "                            lines, csv, vcard, ldif or mutt (aliases); the\n"
-         "                            census as text (--print) or csv. Nothing found\n"
-         "                            by --extract: exit status 3\n"
-         "\n"
-         "Without a terminal, writing nothing:\n"
-         "  --departments             print the department table in force: code, tab,\n"
-         "                            name, sorted by code\n"
-         "  --check                   print what is wrong in E-MAIL.KYN, one line each\n"
-         "                            (E-MAIL.KYN:LINE: what); status 1 if anything\n"
-         "  --query TEXT...           the entries whose name, department or address\n"
-         "                            holds every TEXT, for a mail program's query\n"
-         "                            command: exit status 1 when there is none\n"
-         "\n"
-         "The organisation's departments and the contact the screens name come\n"
-         "from kyn-list.toml in that directory, when it is there.\n"
-         "\n"
-         "For example, a weekly job:\n"
-         "  kyn-list -C /srv/kyn --convert &&\n"
-         "    kyn-list -C /srv/kyn --extract --print qrt bx > cc.txt &&\n"
-         "    mail -s staff list-keeper < cc.txt\n"
-         "\n"
-         "Keys, files and what happens on faults: man kyn-list\n";
+namespace {
+
+constexpr std::string_view kAbout =
+    "The e-mail directory of the staff of KYN, full-screen in a terminal of\n"
+    "80 columns by 25 rows. Run it in the directory that holds the staff list\n"
+    "E-MAIL.KYN: it turns the list into KYN-LIST.RND at its first start, lets\n"
+    "you browse and search it, extracts the addresses of chosen departments\n"
+    "(KYN-DEPT.CC, KYN-DEPT.LST, KYN-DEPT.RND) and counts the staff of every\n"
+    "department (KYN-DEPT.@, KYN-DEPT.ALL), all in that directory.\n";
+
+// Each part of --help: its heading, then what comes before its commands
+// and after them.
+struct HelpPart {
+  HelpSection section;
+  std::string_view heading;
+  std::string_view before;
+  std::string_view after;
+};
+constexpr HelpPart kHelpParts[] = {
+    {HelpSection::kAnswers, "",
+     "  -C DIR                    work in DIR instead of the current directory\n", ""},
+    {HelpSection::kWritesFiles,
+     "Without a terminal, for scripts and scheduled jobs, writing the same files\n"
+     "as the screens:\n",
+     "",
+     "  --print                   with --extract, print the addresses joined by\n"
+     "                            \", \"; with --census, print the report\n"
+     "  --format FORMAT           print the hits of --extract as cc (--print),\n"
+     "                            lines, csv, vcard, ldif or mutt (aliases); the\n"
+     "                            census as text (--print) or csv. Nothing found\n"
+     "                            by --extract: exit status 3\n"},
+    {HelpSection::kWritesNothing, "Without a terminal, writing nothing:\n", "", ""},
+};
+
+constexpr std::string_view kClosing =
+    "The organisation's departments and the contact the screens name come\n"
+    "from kyn-list.toml in that directory, when it is there.\n"
+    "\n"
+    "For example, a weekly job:\n"
+    "  kyn-list -C /srv/kyn --convert &&\n"
+    "    kyn-list -C /srv/kyn --extract --print qrt bx > cc.txt &&\n"
+    "    mail -s staff list-keeper < cc.txt\n"
+    "\n"
+    "Keys, files and what happens on faults: man kyn-list\n";
+
+}  // namespace
+
+std::string command_help_text() {
+  std::string text = usage_line() + "\n\n";
+  text += kAbout;
+  for (const HelpPart& part : kHelpParts) {
+    text += "\n";
+    text += part.heading;
+    text += part.before;
+    for (const Command& command : commands())
+      if (command.section == part.section) text += command.help;
+    text += part.after;
+  }
+  text += "\n";
+  text += kClosing;
+  return text;
 }
 
-int answer_command_line(const CommandLine& command_line) {
-  switch (command_line.action) {
-    case ProgramAction::kHelp:
-      std::fputs(help_text().c_str(), stdout);
-      return finish_output(0);
-    case ProgramAction::kVersion:
-      std::printf("%s\n", version_line().c_str());
-      return finish_output(0);
-    case ProgramAction::kUsageError:
-      std::fprintf(stderr, "kyn-list: %s\n%s\n", command_line.error.c_str(), usage_line().c_str());
-      return kUsageErrorStatus;
-    default:
-      break;
-  }
-  return 0;
+int answer_help(const CommandLine&, const Settings&) {
+  std::fputs(command_help_text().c_str(), stdout);
+  return exit_status::kDone;
+}
+
+int answer_version(const CommandLine&, const Settings&) {
+  std::printf("%s\n", version_line().c_str());
+  return exit_status::kDone;
+}
+
+int answer_usage_error(const CommandLine& command_line) {
+  std::fprintf(stderr, "kyn-list: %s\n%s\n", command_line.error.c_str(), usage_line().c_str());
+  return exit_status::kUsageError;
 }
 
 // An answer that could not be written (a full disk, a closed pipe) is a
@@ -224,7 +220,7 @@ int answer_command_line(const CommandLine& command_line) {
 int finish_output(int status) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
   std::fprintf(stderr, "kyn-list: cannot write the answer: %s\n", std::strerror(errno));
-  return kOutputErrorStatus;
+  return exit_status::kFailed;
 }
 
 }  // namespace kyn

@@ -27,6 +27,7 @@
 #include "console/ncurses_terminal.h"
 #include "console/termination_signal.h"
 #include "console/utf8_locale.h"
+#include "exit_status.h"
 #include "lists/list_conversion.h"
 #include "lists/settings.h"
 #include "program_loop.h"
@@ -63,11 +64,11 @@ Outcome run_in_terminal(const Settings& settings) {
     } catch (const TerminationRequested& request) {
       outcome.signal_number = request.signal_number;
     } catch (const std::exception& error) {
-      outcome.status = 1;
+      outcome.status = exit_status::kFailed;
       outcome.message = error.what();
     }
   } catch (const std::exception& error) {  // the terminal itself could not start
-    outcome.status = 1;
+    outcome.status = exit_status::kFailed;
     outcome.message = error.what();
   }
   return outcome;  // the terminal was restored when it went out of scope
@@ -88,25 +89,14 @@ int main(int argc, char** argv) {
     if (::chdir(directory.c_str()) != 0) {
       std::fprintf(stderr, "kyn-list: cannot enter %s: %s\n", directory.c_str(),
                    std::strerror(errno));
-      return 1;
+      return kyn::exit_status::kFailed;
     }
   }
-  switch (command_line.action) {
-    case kyn::ProgramAction::kScreens:
-      break;
-    case kyn::ProgramAction::kConvert:
-    case kyn::ProgramAction::kExtract:
-    case kyn::ProgramAction::kCensus:
-    case kyn::ProgramAction::kQuery:
-    case kyn::ProgramAction::kDepartments:
-    case kyn::ProgramAction::kCheck:
-      return kyn::run_batch_command(command_line);
-    default:
-      return kyn::answer_command_line(command_line);
-  }
+  if (command_line.command != nullptr || command_line.usage_error())
+    return kyn::run_command(command_line);
 
   const std::optional<kyn::Settings> settings = kyn::settings_for_the_screens();
-  if (!settings) return 1;
+  if (!settings) return kyn::exit_status::kFailed;
   // Before curses starts: it reads keys and draws in the character type of
   // the moment.
   kyn::prefer_utf8_character_type();

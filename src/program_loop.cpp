@@ -7,6 +7,7 @@
 #include "console/colors.h"
 #include "departments/department_census.h"
 #include "departments/department_extraction.h"
+#include "exit_status.h"
 #include "lists/list_conversion.h"
 #include "lists/settings.h"
 #include "menu/main_menu.h"
@@ -16,14 +17,13 @@
 namespace kyn {
 
 int run_program(Console& console, const Settings& settings, std::optional<double> fixed_speed) {
-  constexpr int kEnded = 0;
   WaitingLine waiting(console);
   finish_interrupted_replacements(&waiting);
   console.clear_screen();
   console.set_color(kLightGrey);
 
   std::optional<ListFile> list_left_open{std::in_place};
-  if (!prepare_list_file(console, *list_left_open, settings.contact)) return kEnded;
+  if (!prepare_list_file(console, *list_left_open, settings.contact)) return exit_status::kDone;
   const double speed = fixed_speed ? *fixed_speed : console.measure_speed();
 
   for (;;) {
@@ -40,7 +40,7 @@ int run_program(Console& console, const Settings& settings, std::optional<double
         run_department_census(console);
         break;
       case MenuChoice::kExit:
-        return kEnded;
+        return exit_status::kDone;
     }
   }
 }

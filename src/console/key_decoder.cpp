@@ -147,11 +147,18 @@ std::string pc_key(NamedKey key) {
       return extended(kF11ScanCode);
     case kF12:
       return extended(kF12ScanCode);
-    default:
-      break;
+    case kF1:
+    case kF2:
+    case kF3:
+    case kF4:
+    case kF5:
+    case kF6:
+    case kF7:
+    case kF8:
+    case kF9:
+    case kF10:
+      return extended(kF1ScanCode + static_cast<int>(key) - static_cast<int>(kF1));
   }
-  if (key >= kF1 && key <= kF10)
-    return extended(kF1ScanCode + static_cast<int>(key) - static_cast<int>(kF1));
   return {};
 }
 
@@ -207,7 +214,9 @@ void KeyDecoder::feed_key(NamedKey key) {
       // Backspace) are still the string's.
       count_string_character();
       return;
-    default:
+    case State::kGround:
+    case State::kSequence:
+    case State::kMouseReport:
       // A recognised key ends a sequence that had not finished: that one
       // was no key.
       state_ = State::kGround;

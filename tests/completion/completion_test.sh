@@ -3,9 +3,12 @@
 # calls it for a table of command lines. A kyn-list of the test's own, first
 # on PATH, lists two departments (one code is also a format's name) and notes
 # where it ran and with what.
-# Usage: completion_test.sh COMPLETION_FILE
+# With the real program as well, the words the completion offers are
+# checked against the options its --help lists.
+# Usage: completion_test.sh COMPLETION_FILE [KYN_LIST_PROGRAM]
 set -euo pipefail
 completion=$(realpath "$1")
+program=${2:+$(realpath "$2")}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -162,5 +165,21 @@ check 'kyn-list --convert '
 check 'kyn-list --departments '
 check 'kyn-list --extract-all '
 check 'kyn-list qrt '
+
+# Every option --help lists, and no other, is offered: at the command, or
+# after a command that takes it.
+if [ -n "$program" ]; then
+  listed=$("$program" --help | sed -nE 's/^  (-[-A-Za-z]+).*/\1/p' | LC_ALL=C sort -u)
+  offered=()
+  for line in 'kyn-list ' 'kyn-list --extract ' 'kyn-list --census '; do
+    check_words=()
+    IFS=' ' read -r -a check_words <<<"$line"
+    complete_words "${check_words[@]}" ''
+    for word in "${COMPREPLY[@]}"; do [[ $word == -* ]] && offered+=("$word"); done
+  done
+  offered_sorted=$(printf '%s\n' "${offered[@]}" | LC_ALL=C sort -u)
+  [ "$offered_sorted" = "$listed" ] ||
+    fail "the completion offers [${offered_sorted//$'\n'/ }], --help lists [${listed//$'\n'/ }]"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures completions went wrong" >&2; exit 1; }

@@ -1,5 +1,7 @@
 // The command line: --help and --version answer on stdout and leave the
 // terminal and the directory alone; anything else is a usage error.
+#include "command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,10 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kUsage =
-    "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | --format "
-    "FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT... | --departments | "
-    "--check]\n";
+// As the program makes it (its bytes are held in tests/program/).
+const std::string kUsage = usage_line() + "\n";
 
 bool empty_directory(const fs::path& dir) {
   return fs::directory_iterator(dir) == fs::directory_iterator();

@@ -1,0 +1,140 @@
+// The command line as the parser takes it apart, and the usage line and
+// --help made from the table of commands.
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command_table.h"
+
+namespace kyn {
+namespace {
+
+// What a parse gave, in a form a failed comparison prints whole.
+struct Parsed {
+  std::string command = {};  // "" for none
+  std::vector<std::string> directories = {};
+  std::string format = {};
+  std::vector<std::string> codes = {};
+  std::vector<std::string> texts = {};
+  std::string error = {};
+  bool operator==(const Parsed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const std::vector<std::string>& words) {
+  for (const std::string& word : words) out << '"' << word << "\" ";
+  return out;
+}
+std::ostream& operator<<(std::ostream& out, const Parsed& parsed) {
+  return out << "command " << parsed.command << ", directories " << parsed.directories
+             << ", format \"" << parsed.format << "\", codes " << parsed.codes << ", texts "
+             << parsed.texts << ", error \"" << parsed.error << '"';
+}
+
+Parsed parsed(const std::vector<std::string>& arguments) {
+  const CommandLine line = parse_command_line(arguments);
+  return {line.command == nullptr ? "" : std::string(line.command->name),
+          line.directories,
+          line.format,
+          line.codes,
+          line.texts,
+          line.error};
+}
+
+Parsed error(std::string message) {
+  return {.error = std::move(message)};
+}
+
+TEST(CommandLine, takes_each_argument_vector_apart) {
+  const struct {
+    std::vector<std::string> arguments;
+    Parsed expected;
+  } cases[] = {
+      {{}, {}},
+      {{"-C", "a", "-C", "b"}, {.directories = {"a", "b"}}},
+      {{"-C", "a", "--census"}, {.command = "--census", .directories = {"a"}}},
+      {{"--help"}, {.command = "--help"}},
+      {{"--version"}, {.command = "--version"}},
+      {{"--convert"}, {.command = "--convert"}},
+      {{"--departments"}, {.command = "--departments"}},
+      {{"--check"}, {.command = "--check"}},
+      // Codes are lower-cased, A-Z only, and keep their order.
+      {{"--extract", "QRT", "bx", "ÄB"}, {.command = "--extract", .codes = {"qrt", "bx", "Äb"}}},
+      {{"--extract", "qrt", "--print"}, {.command = "--extract", .format = "cc", .codes = {"qrt"}}},
+      {{"--extract", "--format", "vcard", "qrt"},
+       {.command = "--extract", .format = "vcard", .codes = {"qrt"}}},
+      {{"--census", "--print"}, {.command = "--census", .format = "text"}},
+      {{"--census", "--format", "csv"}, {.command = "--census", .format = "csv"}},
+      // A mail program hands what was typed over as one argument.
+      {{"--query", " ann  berg ", "x"}, {.command = "--query", .texts = {"ann", "berg", "x"}}},
+      // A format's name is a code when no --format comes before it.
+      {{"--extract", "csv"}, {.command = "--extract", .codes = {"csv"}}},
+
+      {{"-C"}, error("-C needs a directory")},
+      {{"--census", "-C", "a"}, error("-C DIR goes before the command")},
+      {{"--help", "--version"}, error("one command at a time")},
+      {{"--extract", "qrt", "--census"}, error("one command at a time")},
+      {{"--print"}, error("--print goes with --extract or --census")},
+      {{"--check", "--format", "csv"}, error("--format goes with --extract or --census")},
+      {{"--bogus"}, error("unknown argument \"--bogus\"")},
+      {{""}, error("unknown argument \"\"")},
+      {{"--departments", "qrt"}, error("unknown argument \"qrt\"")},
+      {{"--extract", "--print", "--format", "csv", "a"},
+       error("one of --print and --format, once")},
+      {{"--census", "--format"}, error("--format needs one of text or csv")},
+      {{"--census", "--format", "cc"},
+       error("unknown format \"cc\": --census --format takes text or csv")},
+      {{"--extract", "--format", "x", "a"},
+       error("unknown format \"x\": --extract --format takes cc, lines, csv, vcard, ldif or mutt")},
+      {{"--extract"}, error("--extract needs 1 to 20 department codes")},
+      {{"--extract", "--print"}, error("--extract needs 1 to 20 department codes")},
+      {{"--extract", "a@b"}, error("a department code may not hold \"@\" or \".\": \"a@b\"")},
+      {{"--extract", "a.b"}, error("a department code may not hold \"@\" or \".\": \"a.b\"")},
+      {{"--query"}, error("--query needs a text to look for")},
+      {{"--query", "  "}, error("--query needs a text to look for")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(parsed(c.arguments), c.expected);
+  }
+}
+
+TEST(CommandLine, takes_twenty_codes_and_no_more) {
+  std::vector<std::string> arguments = {"--extract"};
+  for (int i = 0; i < 20; ++i)
+    arguments.push_back("c" + std::string(1, static_cast<char>('a' + i)));
+  EXPECT_EQ(parsed(arguments).error, "");
+  arguments.push_back("cz");
+  EXPECT_EQ(parsed(arguments), error("--extract takes no more than 20 department codes"));
+}
+
+// The usage line scripts and users have always been shown.
+TEST(CommandLine, the_usage_line_names_every_command_in_its_old_order) {
+  EXPECT_EQ(usage_line(),
+            "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | "
+            "--format FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT... | "
+            "--departments | --check]");
+}
+
+// Every command of the table is in the usage line and has its paragraph
+// in --help, and is what the parser takes its word for.
+TEST(CommandLine, every_command_is_in_the_usage_line_and_the_help) {
+  const std::string usage = usage_line();
+  const std::string help = command_help_text();
+  EXPECT_TRUE(help.starts_with(usage + "\n\n"));
+  for (const Command& command : commands()) {
+    SCOPED_TRACE(command.name);
+    EXPECT_NE(usage.find(command.usage), std::string::npos);
+    EXPECT_TRUE(command.usage.starts_with(command.name));
+    EXPECT_TRUE(command.help.starts_with("  " + std::string(command.name) + " "));
+    EXPECT_NE(help.find(command.help), std::string::npos);
+    EXPECT_EQ(command_named(command.name), &command);
+  }
+}
+
+}  // namespace
+}  // namespace kyn
