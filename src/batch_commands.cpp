@@ -160,8 +160,7 @@ int run_extract(const CommandLine& command_line, const Settings& settings) {
   // to put them there prints nothing but its message.
   StagedOutput staged;
   const std::unique_ptr<FormatWriter> printer =
-      make_format_writer(command_line.format, staged.file(), codes,
-                         {cp437::to_utf8(settings.contact.institution), settings.ldap_base});
+      make_format_writer(command_line.format, staged.file(), codes, FormatSettings(settings));
   extract_departments(codes, {printer.get()}, &waiting_notice);
   staged.print();
   if (printer->found_any()) return exit_status::kDone;

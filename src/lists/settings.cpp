@@ -5,7 +5,9 @@
 #include "lists/settings.h"
 
 #include <cerrno>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #define TOML_HEADER_ONLY 1
@@ -35,6 +37,75 @@ namespace {
 // Both the dialogue's "code = name" row and a contact line fit the screen.
 constexpr std::size_t kScreenColumns = 80;
 
+// Where a setting goes in Settings; its type says how it is read:
+//   Contact          a table of the contact's lines (kContactFields); a
+//                    line left out is empty
+//   DepartmentTable  a table of code = name, replacing the built-in one whole
+//   std::string      one line of UTF-8 text, not empty
+// What the file leaves out keeps the value Settings is made with.
+using SettingPlace =
+    std::variant<Contact Settings::*, DepartmentTable Settings::*, std::string Settings::*>;
+
+struct SettingRow {
+  std::string_view table;  // the [table] of the file it is in
+  std::string_view key;    // its key in that table; "" for the table whole
+  std::string_view what;   // what a message calls its value
+  SettingPlace place;
+};
+
+// Every setting the file may hold, one row each, its tables in the order a
+// message lists them.
+constexpr SettingRow kSettingRows[] = {
+    {"contact", "", "a contact line", &Settings::contact},
+    {"departments", "", "a department name", &Settings::departments},
+    {"ldap", "base", "the base DN", &Settings::ldap_base},
+};
+
+// "a, b and c".
+std::string listed(std::span<const std::string> words) {
+  std::string list;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) list += i + 1 == words.size() ? " and " : ", ";
+    list += words[i];
+  }
+  return list;
+}
+
+// "[contact], [departments] and [ldap]".
+std::string table_names() {
+  std::vector<std::string> names;
+  for (const SettingRow& row : kSettingRows) {
+    const std::string name = "[" + std::string(row.table) + "]";
+    if (names.empty() || names.back() != name) names.push_back(name);
+  }
+  return listed(names);
+}
+
+// The keys of [table], as "a, b and c".
+std::string keys_of(std::string_view table) {
+  std::vector<std::string> keys;
+  for (const SettingRow& row : kSettingRows)
+    if (row.table == table) keys.emplace_back(row.key);
+  return listed(keys);
+}
+
+const SettingRow* row_of(std::string_view table, std::string_view key) {
+  for (const SettingRow& row : kSettingRows)
+    if (row.table == table && row.key == key) return &row;
+  return nullptr;
+}
+
+bool is_a_table(std::string_view table) {
+  for (const SettingRow& row : kSettingRows)
+    if (row.table == table) return true;
+  return false;
+}
+
+template <typename... Readers>
+struct Overloaded : Readers... {
+  using Readers::operator()...;
+};
+
 class SettingsReader {
  public:
   explicit SettingsReader(std::string_view file_name) : file_name_(file_name) {}
@@ -48,16 +119,22 @@ class SettingsReader {
     }
     Settings settings;
     for (const auto& [key, node] : file) {
-      if (key.str() == "contact") {
-        settings.contact = contact(key, node);
-      } else if (key.str() == "departments") {
-        settings.departments = departments(key, node);
-      } else if (key.str() == "ldap") {
-        settings.ldap_base = ldap_base(key, node);
-      } else {
+      const std::string_view name = key.str();
+      if (!is_a_table(name))
         fail(key.source(), std::string(node.is_table() ? "unknown table [" : "unknown key \"") +
-                               std::string(key.str()) + (node.is_table() ? "]" : "\"") +
-                               ": the file holds [contact], [departments] and [ldap]");
+                               std::string(name) + (node.is_table() ? "]" : "\"") +
+                               ": the file holds " + table_names());
+      const toml::table& table = table_of(key, node);
+      if (const SettingRow* whole = row_of(name, "")) {
+        take(*whole, key, table, settings);
+        continue;
+      }
+      for (const auto& [value_key, value] : table) {
+        const SettingRow* row = row_of(name, value_key.str());
+        if (row == nullptr)
+          fail(value_key.source(), "unknown key " + quoted(value_key.str()) + " in [" +
+                                       std::string(name) + "]: it holds " + keys_of(name));
+        take(*row, value_key, value, settings);
       }
     }
     return settings;
@@ -82,17 +159,30 @@ class SettingsReader {
     return *node.as_table();
   }
 
-  Contact contact(const toml::key& key, const toml::node& node) const {
+  // Reads `node` as `row` says and puts it in its place.
+  void take(const SettingRow& row, const toml::key& key, const toml::node& node,
+            Settings& settings) const {
+    std::visit(
+        Overloaded{
+            [&](Contact Settings::*place) { settings.*place = contact(row, node); },
+            [&](DepartmentTable Settings::*place) { settings.*place = departments(row, node); },
+            [&](std::string Settings::*place) { settings.*place = line(row, key, node); },
+        },
+        row.place);
+  }
+
+  Contact contact(const SettingRow& row, const toml::node& node) const {
+    std::vector<std::string> keys;
+    for (const ContactField& known : kContactFields) keys.emplace_back(known.key);
     Contact contact;  // a line left out stays empty
-    for (const auto& [line_key, value] : table_of(key, node)) {
+    for (const auto& [line_key, value] : *node.as_table()) {
       const ContactField* field = nullptr;
       for (const ContactField& known : kContactFields)
         if (known.key == line_key.str()) field = &known;
       if (field == nullptr)
-        fail(line_key.source(), "unknown contact line " + quoted(line_key.str()) +
-                                    ": the lines are name, unit, department, institution, "
-                                    "postal_address, country and email");
-      const std::string line = text_of(line_key, value, "a contact line");
+        fail(line_key.source(),
+             "unknown contact line " + quoted(line_key.str()) + ": the lines are " + listed(keys));
+      const std::string line = text_of(line_key, value, row.what);
       if (line.size() > kScreenColumns)
         fail(value.source(), "contact line " + quoted(line_key.str()) + " is " +
                                  std::to_string(line.size()) + " columns long; the screen has 80");
@@ -101,46 +191,42 @@ class SettingsReader {
     return contact;
   }
 
-  DepartmentTable departments(const toml::key& key, const toml::node& node) const {
+  DepartmentTable departments(const SettingRow& row, const toml::node& node) const {
     std::vector<Department> rows;
-    for (const auto& [code_key, value] : table_of(key, node)) {
+    for (const auto& [code_key, value] : *node.as_table()) {
       const CodeFault fault = table_code_fault(code_key.str());
       if (fault != CodeFault::kNone)
         fail(code_key.source(),
              quoted(code_key.str()) + ": " + std::string(code_fault_text(fault)));
-      Department row{cp437::from_utf8(code_key.str()),
-                     text_of(code_key, value, "a department name")};
-      const std::size_t row_width = row.code.size() + 3 + row.name.size();
+      Department department{cp437::from_utf8(code_key.str()), text_of(code_key, value, row.what)};
+      const std::size_t row_width = department.code.size() + 3 + department.name.size();
       if (row_width > kScreenColumns)
         fail(value.source(), quoted(code_key.str()) + ": \"code = name\" is " +
                                  std::to_string(row_width) +
                                  " columns long; the dialogue's row has 80");
-      rows.push_back(std::move(row));
+      rows.push_back(std::move(department));
     }
     return DepartmentTable(std::move(rows));
   }
 
-  // The base DN under which the LDIF puts each department's unit: a line of
-  // its own in the LDIF, so it holds no line end.
-  std::string ldap_base(const toml::key& key, const toml::node& node) const {
-    std::string base = kBuiltInLdapBase;
-    for (const auto& [base_key, value] : table_of(key, node)) {
-      if (base_key.str() != "base")
-        fail(base_key.source(),
-             "unknown key " + quoted(base_key.str()) + " in [ldap]: it holds base");
-      if (!value.is_string())
-        fail(value.source(), "\"base\": the base DN must be a string in quotes");
-      base = value.as_string()->get();
-      if (base.empty() || base.find_first_of("\r\n") != std::string::npos)
-        fail(value.source(), "\"base\": the base DN must be one line, not empty");
-    }
-    return base;
+  // A line of its own where it is used (the LDIF's base DN), so it holds
+  // no line end; kept in UTF-8.
+  std::string line(const SettingRow& row, const toml::key& key, const toml::node& value) const {
+    if (!value.is_string())
+      fail(value.source(),
+           quoted(key.str()) + ": " + std::string(row.what) + " must be a string in quotes");
+    std::string text = value.as_string()->get();
+    if (text.empty() || text.find_first_of("\r\n") != std::string::npos)
+      fail(value.source(),
+           quoted(key.str()) + ": " + std::string(row.what) + " must be one line, not empty");
+    return text;
   }
 
   // The string `value` in code page 437.
-  std::string text_of(const toml::key& key, const toml::node& value, const char* what) const {
+  std::string text_of(const toml::key& key, const toml::node& value, std::string_view what) const {
     if (!value.is_string())
-      fail(value.source(), quoted(key.str()) + ": " + what + " must be a string in quotes");
+      fail(value.source(),
+           quoted(key.str()) + ": " + std::string(what) + " must be a string in quotes");
     return cp437::from_utf8(value.as_string()->get());
   }
 

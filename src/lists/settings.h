@@ -29,6 +29,9 @@ inline constexpr const char* kSettingsFileName = "kyn-list.toml";
 
 inline constexpr const char* kBuiltInLdapBase = "dc=kyn,dc=example";
 
+// What each member is made with is its default, the one the program uses
+// when the file leaves it out; the keys of the file and where each goes are
+// the rows of kSettingRows in settings.cpp.
 struct Settings {
   DepartmentTable departments = built_in_departments();
   Contact contact = built_in_contact();

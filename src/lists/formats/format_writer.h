@@ -13,13 +13,18 @@
 
 #include "lists/extraction.h"
 #include "lists/list_entry.h"
+#include "lists/settings.h"
 
 namespace kyn {
 
-// What a format may name besides the list's own text.
+// What a format may name besides the list's own text, taken from the
+// settings in force (the built-in ones when none are given).
 struct FormatSettings {
-  std::string organisation = "KYN";             // UTF-8
-  std::string ldap_base = "dc=kyn,dc=example";  // UTF-8
+  FormatSettings();
+  explicit FormatSettings(const Settings& settings);
+
+  std::string organisation;  // UTF-8: the contact's institution
+  std::string ldap_base;     // UTF-8
 };
 
 // One hit as the formats take it: the entry and its code, in UTF-8.
