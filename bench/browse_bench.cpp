@@ -96,7 +96,7 @@ void BM_ThousandPageDowns(benchmark::State& state) {
   const std::vector<std::string> page_downs(kPageDowns, keys::kPageDown);
   for (auto _ : state) {
     screen.terminal.set_keys(page_downs);
-    ListBrowser(screen.console, built_in_contact()).run(1.0);
+    run_list_browser(screen.console, built_in_contact(), 1.0);
   }
   if (screen.console.cell_char(24, 2) != '2') state.SkipWithError("the page did not move");
   state.SetItemsProcessed(state.iterations() * kPageDowns);

@@ -31,7 +31,7 @@ int run_program(Console& console, const Settings& settings, std::optional<double
     list_left_open.reset();  // no file stays open into the next function
     switch (choice) {
       case MenuChoice::kBrowse:
-        ListBrowser(console, settings.contact).run(speed);
+        run_list_browser(console, settings.contact, speed);
         break;
       case MenuChoice::kExtract:
         run_department_extraction(console, settings.departments);

@@ -167,8 +167,8 @@ class BrowserRun {
 
 }  // namespace
 
-void ListBrowser::run(double speed) {
-  BrowserRun(console_, contact_, speed).run();
+void run_list_browser(Console& console, const Contact& contact, double speed) {
+  BrowserRun(console, contact, speed).run();
 }
 
 }  // namespace kyn

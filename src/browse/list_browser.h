@@ -8,14 +8,7 @@
 
 namespace kyn {
 
-class ListBrowser {
- public:
-  ListBrowser(Console& console, const Contact& contact) : console_(console), contact_(contact) {}
-  void run(double speed);
-
- private:
-  Console& console_;
-  const Contact& contact_;
-};
+// Returns when the user leaves the list for the menu.
+void run_list_browser(Console& console, const Contact& contact, double speed);
 
 }  // namespace kyn

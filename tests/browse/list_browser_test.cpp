@@ -80,7 +80,7 @@ class ListBrowserTest : public ::testing::Test {
   void browse(const std::vector<ScriptStep>& steps) {
     keys_.script(steps);
     keys_.key(keys::kEsc);
-    ListBrowser(console_, built_in_contact()).run(1.0);
+    run_list_browser(console_, built_in_contact(), 1.0);
     EXPECT_EQ(keys_.steps_left(), 0u) << "the browser left before Esc";
   }
 
@@ -515,7 +515,7 @@ TEST_F(ListBrowserTest, ListOfMoreThan5000BytesIsBrowsedOtherwiseTooSmall) {
     console_.set_color(15, 1);
     console_.clear_screen();
     keys_.key(c.browsed ? keys::kEsc : keys::kEnter);
-    ListBrowser(console_, contact).run(1.0);
+    run_list_browser(console_, contact, 1.0);
     EXPECT_EQ(keys_.steps_left(), 0u);
     if (c.browsed) {
       expect_page(23);
