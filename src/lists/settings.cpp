@@ -105,6 +105,8 @@ template <typename... Readers>
 struct Overloaded : Readers... {
   using Readers::operator()...;
 };
+template <typename... Readers>
+Overloaded(Readers...) -> Overloaded<Readers...>;  // clang deduces none for an aggregate
 
 class SettingsReader {
  public:
