@@ -147,28 +147,60 @@ constexpr std::string_view kAbout =
     "(KYN-DEPT.CC, KYN-DEPT.LST, KYN-DEPT.RND) and counts the staff of every\n"
     "department (KYN-DEPT.@, KYN-DEPT.ALL), all in that directory.\n";
 
+// The lines of --help that name an option: the option in the first 28
+// columns, then `text` filled out to 76 columns, each further line
+// indented to the text.
+std::string option_lines(std::string_view option, std::string_view text) {
+  constexpr std::size_t kTextColumn = 28;
+  constexpr std::size_t kWidth = 76;
+  std::string lines = "  " + std::string(option) + ' ';
+  if (lines.size() < kTextColumn) lines.resize(kTextColumn, ' ');
+  std::size_t line_start = 0;
+  bool line_empty = true;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (!line_empty && lines.size() - line_start + 1 + word.size() > kWidth) {
+      lines += '\n';
+      line_start = lines.size();
+      lines.append(kTextColumn, ' ');
+      line_empty = true;
+    }
+    if (!line_empty) lines += ' ';
+    lines += word;
+    line_empty = false;
+    at = end + 1;
+  }
+  return lines + "\n";
+}
+
+// --print and --format, after the commands that take them; the formats
+// named as their tables list them.
+std::string format_options() {
+  return "  --print                   with --extract, print the addresses joined by\n"
+         "                            \", \"; with --census, print the report\n" +
+         option_lines("--format FORMAT", "print the hits of --extract as " +
+                                             formats_listed(extraction_formats()) +
+                                             "; the census as " + formats_listed(census_formats()) +
+                                             ". Nothing found by --extract: exit status 3");
+}
+
 // Each part of --help: its heading, then what comes before its commands
 // and after them.
 struct HelpPart {
   HelpSection section;
   std::string_view heading;
   std::string_view before;
-  std::string_view after;
+  std::string (*after)();  // none: nothing
 };
 constexpr HelpPart kHelpParts[] = {
     {HelpSection::kAnswers, "",
-     "  -C DIR                    work in DIR instead of the current directory\n", ""},
+     "  -C DIR                    work in DIR instead of the current directory\n", nullptr},
     {HelpSection::kWritesFiles,
      "Without a terminal, for scripts and scheduled jobs, writing the same files\n"
      "as the screens:\n",
-     "",
-     "  --print                   with --extract, print the addresses joined by\n"
-     "                            \", \"; with --census, print the report\n"
-     "  --format FORMAT           print the hits of --extract as cc (--print),\n"
-     "                            lines, csv, vcard, ldif or mutt (aliases); the\n"
-     "                            census as text (--print) or csv. Nothing found\n"
-     "                            by --extract: exit status 3\n"},
-    {HelpSection::kWritesNothing, "Without a terminal, writing nothing:\n", "", ""},
+     "", format_options},
+    {HelpSection::kWritesNothing, "Without a terminal, writing nothing:\n", "", nullptr},
 };
 
 constexpr std::string_view kClosing =
@@ -193,7 +225,7 @@ std::string command_help_text() {
     text += part.before;
     for (const Command& command : commands())
       if (command.section == part.section) text += command.help;
-    text += part.after;
+    if (part.after != nullptr) text += part.after();
   }
   text += "\n";
   text += kClosing;

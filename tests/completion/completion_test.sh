@@ -4,7 +4,7 @@
 # on PATH, lists two departments (one code is also a format's name) and notes
 # where it ran and with what.
 # With the real program as well, the words the completion offers are
-# checked against the options its --help lists.
+# checked against the options its --help lists and the formats it takes.
 # Usage: completion_test.sh COMPLETION_FILE [KYN_LIST_PROGRAM]
 set -euo pipefail
 completion=$(realpath "$1")
@@ -180,6 +180,18 @@ if [ -n "$program" ]; then
   offered_sorted=$(printf '%s\n' "${offered[@]}" | LC_ALL=C sort -u)
   [ "$offered_sorted" = "$listed" ] ||
     fail "the completion offers [${offered_sorted//$'\n'/ }], --help lists [${listed//$'\n'/ }]"
+
+  # The formats of each command, as the program names them when --format
+  # is left without one ("--format needs one of a, b or c").
+  for command in --extract --census; do
+    known=$({ "$program" "$command" --format 2>&1 >/dev/null || true; } |
+      sed -nE 's/.*--format needs one of (.*)$/\1/p' | sed 's/, / /g; s/ or / /' | tr ' ' '\n' |
+      LC_ALL=C sort)
+    [ -n "$known" ] || fail "kyn-list $command --format names no formats"
+    complete_words kyn-list "$command" --format ''
+    [ "$got" = "$known" ] ||
+      fail "the completion's formats of $command are [${got//$'\n'/ }], the program's [${known//$'\n'/ }]"
+  done
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures completions went wrong" >&2; exit 1; }

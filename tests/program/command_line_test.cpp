@@ -136,5 +136,27 @@ TEST(CommandLine, every_command_is_in_the_usage_line_and_the_help) {
   }
 }
 
+// The formats come from their tables: each is named, and the lines they
+// fill stay as narrow as the rest of the text.
+TEST(CommandLine, the_help_names_every_format_within_76_columns) {
+  const std::string help = command_help_text();
+  for (const Command& command : commands()) {
+    if (command.formats == nullptr) continue;
+    for (const std::string_view format : command.formats()) {
+      SCOPED_TRACE(std::string(command.name) + " " + std::string(format));
+      EXPECT_NE(help.find(" " + std::string(format)), std::string::npos);
+    }
+  }
+  for (std::size_t at = 0; at < help.size();) {
+    const std::size_t end = help.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "the text ends its last line";
+    const std::string line = help.substr(at, end - at);
+    if (!line.starts_with("usage: ")) {
+      EXPECT_LE(line.size(), 76u) << line;
+    }
+    at = end + 1;
+  }
+}
+
 }  // namespace
 }  // namespace kyn
