@@ -11,6 +11,7 @@
 
 #include "lists/department_code.h"
 #include "records/record_file.h"
+#include "text/ascii_case.h"
 
 namespace kyn {
 namespace {
@@ -75,6 +76,27 @@ int next_bit(const RecordBits& bits, int from) {
 }
 #endif
 
+// The eight bytes of `word` with A-Z turned into a-z, all at once: a byte
+// is a capital when it is below 0x80 and its low seven bits lie in 'A'-'Z',
+// and gets the 0x20 bit then.
+std::uint64_t lowered(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  const std::uint64_t seven_bits = word & ~kHighBits;
+  const std::uint64_t from_a = seven_bits + (0x80 - 'A') * kOnes;      // high bit: >= 'A'
+  const std::uint64_t past_z = seven_bits + (0x80 - 'Z' - 1) * kOnes;  // high bit: > 'Z'
+  const std::uint64_t capitals = (from_a & ~past_z) & ~word & kHighBits;
+  return word | (capitals >> 2);
+}
+
+// Whether the `length` bytes at `text` are `code` (lowered) with A-Z in
+// either case.
+bool same_lowered(const char* text, const char* code, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (to_ascii_lower(text[i]) != code[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 bool holds_at(std::string_view record) {
@@ -89,6 +111,7 @@ DepartmentPatterns::DepartmentPatterns(std::vector<std::string> codes)
   if (codes.size() > kMaxPatterns) throw std::invalid_argument("more codes than patterns");
   for (std::size_t i = 0; i < codes.size(); ++i) {
     std::string& code = codes[i];
+    for (char& c : code) c = to_ascii_lower(c);
     if (code_fault(code) != CodeFault::kNone)
       throw std::invalid_argument("a department code may not hold \"@\" or \".\": " + code);
     if (code.size() > kLongestCode) continue;  // cannot fit in a record with its "@" and "."
@@ -124,7 +147,7 @@ std::uint64_t DepartmentPatterns::first_bytes(const char* bytes, const char* end
     std::memcpy(&value, padded, 8);
   }
   if constexpr (std::endian::native == std::endian::big) value = __builtin_bswap64(value);
-  return value;
+  return lowered(value);
 }
 
 std::uint64_t DepartmentPatterns::key_of(std::uint64_t first_bytes, std::size_t length) {
@@ -150,7 +173,7 @@ inline std::uint64_t DepartmentPatterns::patterns_at(const char* code, std::size
     if (s.patterns == 0) return 0;
     if (s.key == key &&
         (length <= kKeyBytes ||
-         std::memcmp(code + kKeyBytes, s.code.data() + kKeyBytes, length - kKeyBytes) == 0))
+         same_lowered(code + kKeyBytes, s.code.data() + kKeyBytes, length - kKeyBytes)))
       return s.patterns;
   }
 }

@@ -15,14 +15,17 @@ namespace kyn {
 // at the first "." after its "@": a text holds pattern i exactly when, at
 // one of its "@", the bytes up to the next "." are code i. So a record is
 // looked at only where it holds "@", and each such place is one lookup
-// among the codes, however many there are. Case is significant.
+// among the codes, however many there are. The code part of an address is
+// compared without regard to the case of A-Z, as mail domains are and as
+// the census counts them ("@EKO." is a hit for eko); every other byte,
+// national letters too, is compared exactly.
 class DepartmentPatterns {
  public:
   static constexpr std::size_t kMaxPatterns = 64;
 
   // Codes hold neither "@" nor "." (see code_fault); an empty code gives
-  // the pattern "@.". Throws std::invalid_argument otherwise, or for more
-  // than kMaxPatterns codes.
+  // the pattern "@.", and A-Z in a code is taken as a-z. Throws std::invalid_argument otherwise, or
+  // for more than kMaxPatterns codes.
   explicit DepartmentPatterns(std::vector<std::string> codes);
 
   std::size_t size() const { return count_; }
@@ -35,8 +38,9 @@ class DepartmentPatterns {
   static constexpr std::size_t kKeyBytes = 7;
   static constexpr int kSlotBits = 8;  // 256 slots for at most 64 codes
 
-  // A code's length and its first (up to) seven bytes in one number; only
-  // a code longer than seven bytes needs the rest of its bytes compared.
+  // A code's length and its first (up to) seven bytes, A-Z lowered, in one
+  // number; only a code longer than seven bytes needs the rest of its
+  // bytes compared.
   static std::uint64_t first_bytes(const char* bytes, const char* end);
   static std::uint64_t key_of(std::uint64_t first_bytes, std::size_t length);
   static std::uint64_t hash_of(std::uint64_t key);

@@ -1,5 +1,6 @@
 #include "lists/list_entry.h"
 
+#include "text/ascii_case.h"
 #include "text/blank_trim.h"
 
 namespace kyn {
@@ -8,8 +9,17 @@ namespace {
 // What separates the addresses of one line.
 constexpr std::string_view kAddressSeparators = " ,;<>\t";
 
+// Where `pattern` first stands in `line`, A-Z in either case, as the
+// extraction finds a code.
+std::size_t find_ignoring_ascii_case(std::string_view line, std::string_view pattern) {
+  if (pattern.size() > line.size()) return std::string_view::npos;
+  for (std::size_t at = 0; at + pattern.size() <= line.size(); ++at)
+    if (equal_ignoring_ascii_case(line.substr(at, pattern.size()), pattern)) return at;
+  return std::string_view::npos;
+}
+
 std::string_view address_holding(std::string_view line, std::string_view pattern) {
-  const std::size_t at = line.find(pattern);
+  const std::size_t at = find_ignoring_ascii_case(line, pattern);
   if (at == std::string_view::npos) return trim_blanks(line);
   const std::size_t before = line.find_last_of(kAddressSeparators, at);
   const std::size_t first = before == std::string_view::npos ? 0 : before + 1;

@@ -19,7 +19,8 @@ struct ListEntry {
 };
 
 // The entry of the address line `address_line` whose address holds
-// `pattern` ("@" + code + "."), with `entry_line` the line before it.
+// `pattern` ("@" + code + ".", A-Z in either case), with `entry_line` the
+// line before it.
 // Without a pattern, the first word that holds "@".
 ListEntry list_entry(std::string_view entry_line, std::string_view address_line,
                      std::string_view pattern = "@");

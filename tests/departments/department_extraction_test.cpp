@@ -268,7 +268,7 @@ TEST_F(DepartmentExtractionTest, LeavingTheDialogueWritesNothing) {
 
 // --- what the codes search for --------------------------------------------------
 
-TEST_F(DepartmentExtractionTest, CodesSearchTheirPatternsWithCaseSignificant) {
+TEST_F(DepartmentExtractionTest, CodesSearchTheirPatternsWithTheCaseOfTheCodeAside) {
   struct Case {
     std::string name;
     std::vector<std::string> answers;
@@ -276,10 +276,11 @@ TEST_F(DepartmentExtractionTest, CodesSearchTheirPatternsWithCaseSignificant) {
     std::string lst;  // KYN-DEPT.LST
   };
   const std::vector<Case> cases = {
-      {"QRT searches @qrt.",
+      {"QRT searches @qrt. in either case",
        {"1", "QRT"},
-       {"Anna", "   anna@qrt.kyn", "Bo", "   BO@QRT.KYN", "Cilla", "   cilla@Qrt.kyn"},
-       "Anna\r\n   anna@qrt.kyn\r\n"},
+       {"Anna", "   anna@qrt.kyn", "Bo", "   BO@QRT.KYN", "Cilla", "   cilla@Qrt.kyn", "Dan",
+        "   dan@QRTX.KYN"},
+       "Anna\r\n   anna@qrt.kyn\r\nBo\r\n   BO@QRT.KYN\r\nCilla\r\n   cilla@Qrt.kyn\r\n"},
       {"empty code searches @.",
        {"1", "", "y"},
        {"Anna", "   anna@qrt.kyn", "Bo", "   bo@.kyn", "Cilla", "   cilla@kyn."},

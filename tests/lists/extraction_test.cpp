@@ -30,14 +30,21 @@ struct PatternCase {
 };
 
 TEST(DepartmentPatternsTest, PatternsOccurWhereAnAtIsFollowedByTheCodeAndAPeriod) {
-  // Patterns 0-5: @qrt. @bx. @qrt. (given twice) @. @abcdefghij. @\x94st.
-  const DepartmentPatterns patterns({"qrt", "bx", "qrt", "", "abcdefghij", "\x94st"});
+  // Patterns 0-7: @qrt. @bx. @qrt. (given twice) @. @abcdefghij. @\x94st.
+  // @eko. (given in capitals) @\xE1.
+  const DepartmentPatterns patterns(
+      {"qrt", "bx", "qrt", "", "abcdefghij", "\x94st", "EKO", "\xE1"});
   const std::vector<PatternCase> cases = {
       {"   anna@qrt.kyn.example", 0b000101},
       {"   bo@bx.kyn.example", 0b000010},
       {"   two@qrt.x and @bx.y", 0b000111},
-      {"   ANNA@QRT.KYN.EXAMPLE", 0},  // case is significant
-      {"   anna@Qrt.kyn.example", 0},
+      // The code part ignores the case of A-Z, the rest of the record is
+      // not looked at.
+      {"   Olle.Ek@EKO.ngm.example", 0b1000000},
+      {"   olle.ek@eko.ngm.example", 0b1000000},
+      {"   Olle.Ek@Ekon.ngm.example", 0},
+      {"   ANNA@QRT.KYN.EXAMPLE", 0b000101},
+      {"   anna@Qrt.kyn.example", 0b000101},
       {"   anna@qrtx.kyn.example", 0},  // the whole code up to the "."
       {"   anna@xqrt.kyn.example", 0},
       {"   anna@qrt", 0},  // no "." after it
@@ -47,13 +54,18 @@ TEST(DepartmentPatternsTest, PatternsOccurWhereAnAtIsFollowedByTheCodeAndAPeriod
       {"   a@q@qrt.b", 0b000101},
       {"   a@.b", 0b001000},            // the empty code
       {"   x@abcdefghij.y", 0b010000},  // longer than a key
+      {"   x@ABCDEFGHIJ.y", 0b010000},
+      {"   x@abcdefghIK.y", 0},
       {"   x@abcdefghik.y", 0},
       {"   x@abcdefghi.y", 0},
       {"   x@abcdefghijk.y", 0},
       {"   x@\x94st.y", 0b100000},  // a national letter, compared exactly
       {"   x@\x99st.y", 0},
+      {"   x@\xE1.y", 0b10000000},
+      {"   x@\xC1.y", 0},                          // 0xE1 with the 0x20 bit clear is no capital
       {std::string(75, ' ') + "@qrt.", 0b000101},  // ends at byte 80
       {std::string(76, ' ') + "@bx.", 0b000010},
+      {std::string(76, ' ') + "@BX.", 0b000010},
       {std::string(63, ' ') + "@qrt.", 0b000101},  // across byte 64
       {std::string(62, ' ') + "@bx" + std::string(14, ' ') + ".", 0},
       {"@qrt." + std::string(70, ' ') + "@bx.", 0b000111},
@@ -234,7 +246,7 @@ TEST_F(ExtractionTest, AHitOnRecordOneHasBlanksAsItsRecordBefore) {
 }
 
 TEST_F(ExtractionTest, NothingFoundLeavesThreeEmptyFiles) {
-  write_people({person(1, "bx"), {"Upper Case", "   UP@QRT.KYN.EXAMPLE"}});
+  write_people({person(1, "bx"), {"Other Code", "   UP@QRTX.KYN.EXAMPLE"}});
   write_file(kAddressListName, "earlier");
   write_file(kExtractTextName, "earlier");
   write_file(kExtractRecordsName, padded_record("earlier"));
