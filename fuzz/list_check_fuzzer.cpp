@@ -35,6 +35,9 @@ class OrderedFindings final : public kyn::ListFindings {
     if (line < 1 || line < last_line_ || !drawn_text(message)) std::abort();
     last_line_ = line;
   }
+  void found_in_list(std::string_view message) override {
+    if (!drawn_text(message)) std::abort();
+  }
 
  private:
   std::int32_t last_line_ = 1;

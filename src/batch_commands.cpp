@@ -43,8 +43,6 @@ struct CommandFailed {
   std::string message;
 };
 
-constexpr std::int64_t kFewestListLines = kSmallestListBytes / RecordFile::kRecordLength + 1;
-
 // What a list of `lines` lines lacks, said in the terms of the text list.
 std::string too_short(std::int64_t lines) {
   return std::to_string(lines) + (lines == 1 ? " line" : " lines") +
@@ -214,13 +212,17 @@ int run_departments(const CommandLine&, const Settings& settings) {
 namespace {
 
 // Each finding as "E-MAIL.KYN:LINE: what is wrong", the form compilers and
-// grep -n use, so that an editor can step through them.
+// grep -n use, so that an editor can step through them; a finding about the
+// whole list as "E-MAIL.KYN: what is wrong".
 class PrintedFindings final : public ListFindings {
  public:
   explicit PrintedFindings(std::string file_name) : file_name_(std::move(file_name)) {}
   void found(std::int32_t line, std::string_view message) override {
     std::printf("%s:%d: %.*s\n", file_name_.c_str(), line, static_cast<int>(message.size()),
                 message.data());
+  }
+  void found_in_list(std::string_view message) override {
+    std::printf("%s: %.*s\n", file_name_.c_str(), static_cast<int>(message.size()), message.data());
   }
 
  private:
@@ -229,10 +231,29 @@ class PrintedFindings final : public ListFindings {
 
 }  // namespace
 
-// 0 when the list is clean, 1 with a finding; 2, as for a usage error, when
-// there is no list to check, so that a script can tell "something wrong in
-// it" from "not checked".
-int run_check(const CommandLine&, const Settings& settings) {
+// 0 when the list and the settings file are clean, 1 with a finding; 2, as
+// for a usage error, when there is no list to check or the settings file
+// cannot be used, so that a script can tell "something wrong in it" from
+// "not checked" and from "the screens and commands would refuse to start".
+// The check reads the settings file itself, as one more thing to check: a
+// fault in it is the first finding, at its line and column, and the list
+// is then checked all the same, its codes aside, since no department table
+// is in force.
+int run_check(const CommandLine&, const Settings&) {
+  std::optional<Settings> settings;
+  try {
+    settings = load_settings();
+  } catch (const SettingsFault& fault) {
+    std::printf("%s\n", fault.what());
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "kyn-list: %s\n", error.what());
+  }
+  try {
+    if (settings) finish_interrupted_replacements(&waiting_notice);
+  } catch (const std::exception& error) {  // a file error names the file and why
+    std::fprintf(stderr, "kyn-list: %s\n", error.what());
+    return exit_status::kFailed;
+  }
   const std::optional<std::int64_t> text_size = existing_file_size(kTextListName);
   if (!text_size || *text_size == 0) {
     std::fprintf(
@@ -243,8 +264,10 @@ int run_check(const CommandLine&, const Settings& settings) {
   const std::filesystem::path text_path = resolve_file_name(kTextListName);
   PrintedFindings findings(text_path.filename().string());
   try {
-    return check_text_list(text_path, settings.departments, findings) == 0 ? exit_status::kDone
-                                                                           : exit_status::kFindings;
+    const std::int64_t found =
+        check_text_list(text_path, settings ? &settings->departments : nullptr, findings);
+    if (!settings) return exit_status::kNotChecked;
+    return found == 0 ? exit_status::kDone : exit_status::kFindings;
   } catch (const std::system_error& error) {
     std::fprintf(stderr, "kyn-list: %s\n", error.what());
     return exit_status::kNotChecked;

@@ -61,9 +61,9 @@ constexpr Command kCommands[] = {
      .section = HelpSection::kWritesNothing,
      .help = "  --departments             print the department table in force: code, tab,\n"
              "                            name, sorted by code\n"},
+    // It reads the settings file itself: a fault in it is a finding.
     {.name = "--check",
      .run = run_check,
-     .needs_settings = true,
      .usage = "--check",
      .usage_place = 7,
      .section = HelpSection::kWritesNothing,

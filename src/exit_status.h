@@ -11,7 +11,8 @@ inline constexpr int kFailed = 1;
 inline constexpr int kNoEntryHolds = 1;  // --query: no entry holds the texts
 inline constexpr int kFindings = 1;      // --check: something is wrong in the list
 inline constexpr int kUsageError = 2;
-inline constexpr int kNotChecked = 2;    // --check: no list to check
+// --check: no list to check, or a settings file that cannot be used.
+inline constexpr int kNotChecked = 2;
 inline constexpr int kNothingFound = 3;  // --extract --format: done, and nothing found
 
 }  // namespace kyn::exit_status

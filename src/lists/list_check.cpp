@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "lists/census_address.h"
+#include "lists/list_conversion.h"
+#include "lists/list_encoding.h"
 #include "lists/text_list_reader.h"
 #include "records/record_file.h"
 #include "text/ascii_case.h"
@@ -114,10 +116,17 @@ class FirstLines {
   std::size_t used_ = 0;
 };
 
+// What a control character looks like on the screens.
+std::string shown_as(char c) {
+  return c == '\0' ? std::string("a blank") : quoted(std::string_view(&c, 1));
+}
+
 class ListChecker final : public TextListLines {
  public:
-  ListChecker(const DepartmentTable& departments, ListFindings& findings) : findings_(findings) {
-    for (const Department& row : departments.rows()) known_codes_.insert(row.code);
+  ListChecker(const DepartmentTable* departments, ListFindings& findings)
+      : findings_(findings), judges_codes_(departments != nullptr) {
+    if (departments != nullptr)
+      for (const Department& row : departments->rows()) known_codes_.insert(row.code);
   }
 
   void take_line(const TextListLine& line) override {
@@ -128,6 +137,7 @@ class ListChecker final : public TextListLines {
       found(n, "a line of " + std::to_string(line.length) +
                    " characters: the conversion keeps the first 80");
     if (!line.missing_glyphs.empty()) missing_glyphs(n, line.missing_glyphs);
+    control_characters(n, line.text);
     if (n <= kHeadingLines) {
       if (line.text.find('@') != std::string_view::npos)
         found(n, "an address in the heading (lines 1-23), which the census does not count");
@@ -144,12 +154,44 @@ class ListChecker final : public TextListLines {
     if (previous_is_entry_) entry_without_address(lines);
   }
 
-  std::int64_t count() const { return count_; }
+  // The list as a whole: its encoding before its lines, its length after.
+  void found_in_list(const std::string& message) {
+    ++count_;
+    findings_.found_in_list(message);
+  }
 
- private:
   void found(std::int32_t line, const std::string& message) {
     ++count_;
     findings_.found(line, message);
+  }
+
+  std::int64_t count() const { return count_; }
+
+ private:
+  // A tab or another control character in a line is kept by every file
+  // made from it: an address indented with a tab reaches a mail's CC line
+  // with the tab. Lines end at CR and LF, and a Ctrl-Z ends the text, so
+  // none of those three is met here.
+  void control_characters(std::int32_t line, std::string_view text) {
+    std::string controls;
+    for (const char c : text)
+      if (static_cast<unsigned char>(c) < 0x20 && controls.find(c) == std::string::npos)
+        controls += c;
+    if (controls.empty()) return;
+    if (controls == "\t") {
+      found(line, "a tab, which the screens show as " + shown_as('\t') +
+                      " and the files keep, a mail too: put blanks in its place");
+    } else if (controls.size() == 1) {
+      found(line, "a control character " + character_name(static_cast<char32_t>(controls[0])) +
+                      ", which the screens show as " + shown_as(controls[0]) +
+                      " and the files keep: remove it");
+    } else {
+      std::string names;
+      for (const char c : controls)
+        names += (names.empty() ? "" : ", ") + character_name(static_cast<char32_t>(c));
+      found(line, "control characters " + names +
+                      ", which the screens show as signs and the files keep: remove them");
+    }
   }
 
   void entry_without_address(std::int32_t line) {
@@ -179,8 +221,12 @@ class ListChecker final : public TextListLines {
     if (period == std::string_view::npos) {
       found(n, "no \".\" after the \"@\": the address names no department code");
     } else {
+      // Found by the extraction and counted by the census with A-Z in
+      // either case.
       const std::string_view code = text.substr(at + 1, period - at - 1);
-      if (!known_codes_.contains(code))
+      folded_code_.assign(code);
+      for (char& c : folded_code_) c = to_ascii_lower(c);
+      if (judges_codes_ && !known_codes_.contains(folded_code_))
         found(n, "department code " + quoted(code) + " is not in the department table");
       check_department_name(n, text);
     }
@@ -210,8 +256,10 @@ class ListChecker final : public TextListLines {
   }
 
   ListFindings& findings_;
+  bool judges_codes_;
   std::unordered_set<std::string_view> known_codes_;  // views of the table's own rows
-  std::unordered_set<std::string> named_codes_;       // as the census lowers them
+  std::string folded_code_;
+  std::unordered_set<std::string> named_codes_;  // as the census lowers them
   FirstLines first_lines_;
   std::string folded_;
   std::string previous_;
@@ -220,12 +268,53 @@ class ListChecker final : public TextListLines {
   std::int64_t count_ = 0;
 };
 
+std::string encoding_finding(const ListEncodingGuess& guess) {
+  switch (guess.encoding) {
+    case ListEncoding::kAsRead:
+      break;
+    case ListEncoding::kLatin1: {
+      std::string latin1;
+      for (const char c : guess.word) append_utf8(latin1, static_cast<unsigned char>(c));
+      return "the list looks saved in Latin-1 (ISO 8859-1), which is read as code page 437: \"" +
+             latin1 + "\" on line " + std::to_string(guess.line) + " shows as " + "\"" +
+             cp437::to_utf8(guess.word) + "\"; save it as UTF-8";
+    }
+    case ListEncoding::kUtf16LittleEndian:
+    case ListEncoding::kUtf16BigEndian:
+      return std::string("the list is saved in UTF-16 (") +
+             (guess.encoding == ListEncoding::kUtf16LittleEndian ? "little" : "big") +
+             "-endian), which is read byte by byte as code page 437, a blank beside every "
+             "letter; save it as UTF-8";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::int64_t check_text_list(const std::filesystem::path& text_path,
-                             const DepartmentTable& departments, ListFindings& findings) {
+                             const DepartmentTable* departments, ListFindings& findings) {
   ListChecker checker(departments, findings);
-  checker.finish(read_text_list(text_path, checker));
+  const ListEncodingGuess encoding = guess_list_encoding(text_path);
+  if (encoding.encoding != ListEncoding::kAsRead) checker.found_in_list(encoding_finding(encoding));
+  // Every line of a UTF-16 list would be a finding of its own.
+  if (encoding.encoding == ListEncoding::kUtf16LittleEndian ||
+      encoding.encoding == ListEncoding::kUtf16BigEndian)
+    return checker.count();
+  std::optional<EarlyEndOfText> early_end;
+  const std::int32_t lines = read_text_list(text_path, checker, &early_end);
+  checker.finish(lines);
+  if (early_end)
+    checker.found(early_end->line,
+                  "a Ctrl-Z, which ends the text: the conversion leaves out " +
+                      (early_end->lines_after == 1
+                           ? std::string("the line")
+                           : "the " + std::to_string(early_end->lines_after) + " lines") +
+                      " after it; remove the Ctrl-Z");
+  if (lines < kFewestListLines)
+    checker.found_in_list(std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                          ": the screens and commands need a list of more than " +
+                          std::to_string(kFewestListLines - 1) +
+                          " lines; blank lines added at its end make it long enough");
   return checker.count();
 }
 

@@ -15,7 +15,13 @@
 //     department it cannot name);
 //   - an entry line (a comma, no "@") without an address line after it;
 //   - the same address again (letter case A-Z aside), naming the line it
-//     was first on.
+//     was first on;
+//   - a tab or another control character, which the screens show as a
+//     sign and the files pass on;
+//   - a Ctrl-Z with text after it, which the conversion leaves out.
+// Findings about the list as a whole come besides: an encoding the
+// conversion does not read (a UTF-16 list gets that finding alone), and a
+// list too short for the screens and commands.
 #pragma once
 
 #include <cstdint>
@@ -31,14 +37,23 @@ class ListFindings {
   virtual ~ListFindings() = default;
   // One finding: its line (from 1) and what is wrong, in UTF-8.
   virtual void found(std::int32_t line, std::string_view message) = 0;
+  // A finding about the whole list, in UTF-8.
+  virtual void found_in_list(std::string_view message) = 0;
 };
 
-// Checks the text list at `text_path` against `departments`, giving each
-// finding to `findings` in the order of their lines; returns how many there
-// were. Memory grows only with the addresses, which it must remember to
-// find one again. Throws std::system_error naming the file when it cannot
-// be read.
+// Checks the text list at `text_path` against `departments` (when null,
+// as when the settings file cannot be used, the codes are not judged),
+// giving each finding to `findings`: an encoding first, then those of the
+// lines in the order of their lines, then the list's length; returns how
+// many there were. Memory grows only with the addresses, which it must
+// remember to find one again. Throws std::system_error naming the file
+// when it cannot be read.
 std::int64_t check_text_list(const std::filesystem::path& text_path,
-                             const DepartmentTable& departments, ListFindings& findings);
+                             const DepartmentTable* departments, ListFindings& findings);
+
+inline std::int64_t check_text_list(const std::filesystem::path& text_path,
+                                    const DepartmentTable& departments, ListFindings& findings) {
+  return check_text_list(text_path, &departments, findings);
+}
 
 }  // namespace kyn

@@ -16,6 +16,9 @@ inline constexpr const char* kTextListName = "E-MAIL.KYN";
 // A list file of this many bytes or fewer counts as not made yet.
 inline constexpr std::int64_t kSmallestListBytes = 5000;
 
+// The fewest lines of a text list that make a list file over that size.
+inline constexpr std::int64_t kFewestListLines = kSmallestListBytes / RecordFile::kRecordLength + 1;
+
 // Whether a list file of `bytes` holds a list the screens and commands use.
 constexpr bool holds_a_list(std::int64_t bytes) {
   return bytes > kSmallestListBytes;

@@ -76,6 +76,9 @@ class LineSplitter {
     return true;
   }
 
+  // The lines ended so far.
+  std::int32_t ended_lines() const { return number_; }
+
   // A last line without a line end is a line too; returns the line count.
   std::int32_t finish() {
     if (line_open_) end_line();
@@ -140,9 +143,38 @@ class LineSplitter {
   std::int32_t number_ = 0;
 };
 
+// The lines of the text after a Ctrl-Z that hold more than blanks: what
+// the conversion leaves out.
+class LostLines {
+ public:
+  void take(std::string_view bytes) {
+    for (const char byte : bytes) {
+      if (byte == '\r' || byte == '\n') {
+        end_line();
+      } else if (byte != ' ' && byte != kEndOfText) {
+        holds_text_ = true;
+      }
+    }
+  }
+  std::int64_t finish() {
+    end_line();
+    return lines_;
+  }
+
+ private:
+  void end_line() {
+    if (holds_text_) ++lines_;
+    holds_text_ = false;
+  }
+
+  std::int64_t lines_ = 0;
+  bool holds_text_ = false;
+};
+
 }  // namespace
 
-std::int32_t read_text_list(const fs::path& text_path, TextListLines& lines) {
+std::int32_t read_text_list(const fs::path& text_path, TextListLines& lines,
+                            std::optional<EarlyEndOfText>* early_end) {
   RegularFileReader text(text_path);  // only an ordinary file is a text list
   std::vector<char> buffer(kChunkBytes);
   const bool utf8 = is_utf8_text(text, buffer);
@@ -161,7 +193,17 @@ std::int32_t read_text_list(const fs::path& text_path, TextListLines& lines) {
       decoder.take(chunk, decoded, &missing);
       return splitter.take(decoded, missing);
     }();
-    if (!going_on) break;
+    if (going_on) continue;
+    if (early_end != nullptr) {
+      // The end of text is the chunk's first Ctrl-Z in UTF-8 too, whose
+      // characters of more than one byte hold none.
+      const std::int32_t line = splitter.ended_lines() + 1;
+      LostLines lost;
+      lost.take(chunk.substr(chunk.find(kEndOfText) + 1));
+      for (std::string_view rest; !(rest = text.read_chunk(buffer)).empty();) lost.take(rest);
+      if (const std::int64_t after = lost.finish(); after > 0) *early_end = {line, after};
+    }
+    break;
   }
   return splitter.finish();
 }

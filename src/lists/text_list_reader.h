@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -31,13 +32,22 @@ class TextListLines {
   virtual void take_line(const TextListLine& line) = 0;
 };
 
+// A Ctrl-Z that ended the text before text that is lost with it.
+struct EarlyEndOfText {
+  std::int32_t line = 0;         // the line the Ctrl-Z stands on
+  std::int64_t lines_after = 0;  // lines after it holding more than blanks
+};
+
 // Reads the text list at `text_path` into `lines`; returns the number of
 // lines. Lines end at CR LF, LF or CR, and a last line without a line end
-// is a line too; a Ctrl-Z ends the text. Only a text that is UTF-8
+// is a line too; a Ctrl-Z ends the text. With `early_end` given, the rest
+// of the file after a Ctrl-Z is read too, and `early_end` tells of the
+// Ctrl-Z when anything but blanks, line ends and Ctrl-Z follows it. Only a text that is UTF-8
 // throughout, up to the end of text, and holds a character of more than
 // one byte is read as UTF-8 (a byte-order mark at its start is dropped),
 // so a code page 437 list reads as it always has. Throws std::system_error
 // naming the file when it cannot be read or is no ordinary file.
-std::int32_t read_text_list(const std::filesystem::path& text_path, TextListLines& lines);
+std::int32_t read_text_list(const std::filesystem::path& text_path, TextListLines& lines,
+                            std::optional<EarlyEndOfText>* early_end = nullptr);
 
 }  // namespace kyn

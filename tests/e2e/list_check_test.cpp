@@ -55,6 +55,7 @@ std::string list_with_one_of_each() {
       "   ola.malm@qrt.kyn.example",                           // 40
   };
   lines.insert(lines.end(), entries.begin(), entries.end());
+  lines.resize(63);  // long enough for the screens
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
@@ -123,7 +124,9 @@ TEST(EndToEndCheck, a_list_that_cannot_be_checked_is_status_2_and_a_message) {
       {"no list", nullptr, "", 2, "", "kyn-list: E-MAIL.KYN is not here to check\n"},
       {"an empty list", "E-MAIL.KYN", "", 2, "", "kyn-list: E-MAIL.KYN is empty\n"},
       {"a list in lower case is named as it is", "e-mail.kyn", "x@y\r\n", 1,
-       "e-mail.kyn:1: an address in the heading (lines 1-23), which the census does not count\n",
+       "e-mail.kyn:1: an address in the heading (lines 1-23), which the census does not count\n"
+       "e-mail.kyn: 1 line: the screens and commands need a list of more than 62 lines; blank "
+       "lines added at its end make it long enough\n",
        ""},
   };
   for (const auto& c : cases) {
@@ -136,6 +139,121 @@ TEST(EndToEndCheck, a_list_that_cannot_be_checked_is_status_2_and_a_message) {
     EXPECT_EQ(answer.stdout_bytes, c.stdout_bytes);
     EXPECT_EQ(answer.stderr_bytes, c.stderr_bytes);
     EXPECT_EQ(names_in(dir.path()), before) << "nothing is made or removed";
+  }
+}
+
+// The sample list's lines, each without its CR LF.
+std::vector<std::string> sample_lines() {
+  const std::string text = kyn::testing::read_file(sample_list_path());
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A small list of the sample's departments in plain ASCII but for the
+// national letters `o_umlaut` and `a_ring` stand for, padded to 63 lines.
+std::string small_list(const std::string& o_umlaut, const std::string& a_ring) {
+  std::vector<std::string> lines(23, "  KYN staff");
+  lines.push_back("Nilsson " + o_umlaut + "rjan, Sj" + o_umlaut + "laboratoriet");
+  lines.push_back("   orjan.nilsson@sjo.kyn.example");
+  lines.push_back("Alvik Kerstin, Fenologiska n" + a_ring + "tverket");
+  lines.push_back("   kerstin.alvik@fen.kyn.example");
+  lines.resize(63);
+  return joined(lines);
+}
+
+// What a user meets later, found beforehand: each a finding in the form of
+// the others, and the list's own as "E-MAIL.KYN: what".
+TEST(EndToEndCheck, what_breaks_the_screens_and_commands_later_is_found_first) {
+  std::vector<std::string> sample = sample_lines();
+  ASSERT_EQ(sample.size(), 623u);
+  std::vector<std::string> with_ctrl_z = sample;
+  with_ctrl_z[101].insert(0, "\x1A");  // line 102: lines 1-101 convert
+  std::vector<std::string> with_tab = sample;
+  with_tab[24].replace(0, 3, "\t");  // line 25: "   mats.alby@sjo.kyn.example"
+  std::vector<std::string> forty(sample.begin(), sample.begin() + 39);  // ends on an address
+  forty.emplace_back();
+  std::vector<std::string> padded = forty;
+  padded.resize(63);
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : small_list("o", "a")) utf16 += std::string{c, '\0'};
+  const struct {
+    const char* name;
+    std::string list;
+    std::string stdout_bytes;
+    int status;
+  } cases[] = {
+      {"a Ctrl-Z inside the list", joined(with_ctrl_z),
+       "E-MAIL.KYN:102: a Ctrl-Z, which ends the text: the conversion leaves out the 522 lines "
+       "after it; remove the Ctrl-Z\n",
+       1},
+      {"an address indented with a tab", joined(with_tab),
+       "E-MAIL.KYN:25: a tab, which the screens show as \"\u25CB\" and the files keep, a mail "
+       "too: put blanks in its place\n",
+       1},
+      {"a list of 40 lines", joined(forty),
+       "E-MAIL.KYN: 40 lines: the screens and commands need a list of more than 62 lines; blank "
+       "lines added at its end make it long enough\n",
+       1},
+      {"the same padded with blank lines", joined(padded), "", 0},
+      {"a list saved in Latin-1", small_list("\xF6", "\xE5"),
+       "E-MAIL.KYN: the list looks saved in Latin-1 (ISO 8859-1), which is read as code page "
+       "437: \"\u00F6rjan\" on line 24 shows as \"\u00F7rjan\"; save it as UTF-8\n",
+       1},
+      {"the same in code page 437", small_list("\x94", "\x86"), "", 0},
+      {"a list saved in UTF-16", utf16,
+       "E-MAIL.KYN: the list is saved in UTF-16 (little-endian), which is read byte by byte as "
+       "code page 437, a blank beside every letter; save it as UTF-8\n",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("E-MAIL.KYN", c.list);
+    const PipedRun answer = check(dir.path());
+    EXPECT_EQ(answer.status, (ExitStatus{c.status, 0})) << answer.stderr_bytes;
+    EXPECT_EQ(answer.stdout_bytes, c.stdout_bytes);
+    EXPECT_EQ(answer.stderr_bytes, "");
+  }
+}
+
+// A settings file the screens and commands would refuse is the first
+// finding, at its line and column, and the check ends with 2: nothing
+// else can run until it is mended. The list is checked all the same.
+TEST(EndToEndCheck, a_settings_file_that_cannot_be_used_comes_first_and_gives_status_2) {
+  std::vector<std::string> with_tab = sample_lines();
+  with_tab[24].replace(0, 3, "\t");
+  const std::string fault =
+      "kyn-list.toml:3:1: \"Qrt\": a department code may not hold capital letters\n";
+  const struct {
+    const char* name;
+    std::string list;
+    std::string stdout_bytes;
+  } cases[] = {
+      {"a clean list", kyn::testing::read_file(sample_list_path()), fault},
+      {"a list with a finding", joined(with_tab),
+       fault + "E-MAIL.KYN:25: a tab, which the screens show as \"\u25CB\" and the files keep, a "
+               "mail too: put blanks in its place\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("E-MAIL.KYN", c.list);
+    dir.write("kyn-list.toml", "[departments]\nqrt = \"Hjortronl\u00e4ra\"\nQrt = \"x\"\n");
+    const PipedRun answer = check(dir.path());
+    EXPECT_EQ(answer.status, (ExitStatus{2, 0})) << answer.stderr_bytes;
+    EXPECT_EQ(answer.stdout_bytes, c.stdout_bytes);
+    EXPECT_EQ(answer.stderr_bytes, "");
   }
 }
 

@@ -21,7 +21,9 @@ class Collected final : public ListFindings {
   void found(std::int32_t line, std::string_view message) override {
     findings.emplace_back(line, std::string(message));
   }
+  void found_in_list(std::string_view message) override { list_findings.emplace_back(message); }
   Findings findings;
+  std::vector<std::string> list_findings;
 };
 
 const DepartmentTable kTable({{"bot", "Botanik"},
@@ -37,13 +39,32 @@ std::string heading() {
   return text;
 }
 
-Findings findings_of(const std::string& text) {
+Collected all_findings_of(const std::string& text, const DepartmentTable* table = &kTable) {
   ScopedTempDir dir;
   write_file("E-MAIL.KYN", text);
   Collected collected;
-  const std::int64_t count = check_text_list("E-MAIL.KYN", kTable, collected);
-  EXPECT_EQ(count, static_cast<std::int64_t>(collected.findings.size()));
-  return collected.findings;
+  const std::int64_t count = check_text_list("E-MAIL.KYN", table, collected);
+  EXPECT_EQ(count,
+            static_cast<std::int64_t>(collected.findings.size() + collected.list_findings.size()));
+  return collected;
+}
+
+// The findings of the lines (most lists here are too short for the screens:
+// that finding is the list's, tested on its own).
+Findings findings_of(const std::string& text) {
+  return all_findings_of(text).findings;
+}
+
+std::vector<std::string> list_findings_of(const std::string& text) {
+  return all_findings_of(text).list_findings;
+}
+
+// A list long enough for the screens: the heading and 20 people.
+std::string long_enough_list() {
+  std::string text = heading();
+  for (int n = 0; n < 20; ++n)
+    text += "Ek Per, Botanik\r\n   per." + std::to_string(n) + "@bot.kyn.example\r\n";
+  return text;
 }
 
 TEST(ListCheckTest, a_list_as_it_should_be_has_no_finding) {
@@ -71,10 +92,8 @@ TEST(ListCheckTest, an_address_without_a_comma_before_it_as_the_census_counts) {
          "leaves it out"}}},
       {"a later address of a named department",
        "Dahl Eva, Botanik\r\n   eva.dahl@bot.kyn.example\r\n   ek@BOT.kyn.example\r\n",
-       // The census lowers the code: "BOT" is named as bot is; the extraction
-       // matches it as it stands.
-       {{26, "department code \"BOT\" is not in the department table"},
-        {26, "the line before holds no comma, so no department name for this address"}}},
+       // The census lowers the code: "BOT" is named as bot is.
+       {{26, "the line before holds no comma, so no department name for this address"}}},
       {"left out first, named later",
        "Dahl Eva\r\n   eva.dahl@bot.kyn.example\r\nEk Per, Botanik\r\n   ek@bot.kyn.example\r\n"
        "   fors@bot.kyn.example\r\n",
@@ -134,9 +153,12 @@ TEST(ListCheckTest, addresses_are_judged_as_the_extraction_and_the_census_read_t
       {"a code the table does not know",
        "   per.ek@zzz.kyn.example",
        {{25, "department code \"zzz\" is not in the department table"}}},
-      {"a code in capitals, which the extraction does not find",
+      {"a code in capitals is the table's, as the extraction and the census find it",
        "   per.ek@BOT.kyn.example",
-       {{25, "department code \"BOT\" is not in the department table"}}},
+       {}},
+      {"a code in capitals the table does not know",
+       "   per.ek@BOTX.kyn.example",
+       {{25, "department code \"BOTX\" is not in the department table"}}},
       {"no point after the at sign",
        "   per.ek@botkynexample",
        {{25, "no \".\" after the \"@\": the address names no department code"}}},
@@ -210,14 +232,130 @@ TEST(ListCheckTest, lines_are_read_as_the_conversion_reads_them) {
       {"code page 437: a question mark is the list's own",
        "Ek Per, Botanik?\r\n   per.ek@bot.kyn.example\r\n",
        {}},
-      {"nothing after a Ctrl-Z",
-       "Ek Per, Botanik\r\n   per.ek@bot.kyn.example\r\n\x1AHolm, x\r\n",
+      {"nothing but blanks and line ends after a Ctrl-Z, as DOS editors end a text",
+       "Ek Per, Botanik\r\n   per.ek@bot.kyn.example\r\n\x1A\r\n  \x1A\r\n",
        {}},
+      {"a line after a Ctrl-Z, which the conversion leaves out",
+       "Ek Per, Botanik\r\n   per.ek@bot.kyn.example\r\n\x1AHolm Bo, x\r\n",
+       {{26,
+         "a Ctrl-Z, which ends the text: the conversion leaves out the line after it; remove "
+         "the Ctrl-Z"}}},
+      {"a Ctrl-Z inside a line",
+       "Ek Per, Bot\x1A"
+       "anik\r\n   per.ek@bot.kyn.example\r\n\r\nHolm Bo, x",
+       {{24, "an entry line (a comma, no \"@\") without an address line after it"},
+        {24,
+         "a Ctrl-Z, which ends the text: the conversion leaves out the 3 lines after it; "
+         "remove the Ctrl-Z"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(findings_of(heading() + c.entries), c.findings);
   }
+}
+
+// A tab or another control character stays in every file made from the
+// line: the screens show it as a sign, the CC line carries it into a mail.
+TEST(ListCheckTest, control_characters_are_named_with_what_becomes_of_them) {
+  const struct {
+    const char* name;
+    std::string address_line;  // line 25, after "Ek Per, Botanik"
+    Findings findings;
+  } cases[] = {
+      {"an address indented with a tab",
+       "\tper.ek@bot.kyn.example",
+       {{25,
+         "a tab, which the screens show as \"\u25CB\" and the files keep, a mail too: put "
+         "blanks in its place"}}},
+      {"a bell",
+       "   per.ek@bot.kyn.example\a",
+       {{25,
+         "a control character U+0007, which the screens show as \"\u2022\" and the files "
+         "keep: remove it"}}},
+      {"a NUL shows as a blank",
+       std::string("   per.ek@bot.kyn.example\0", 26),
+       {{25,
+         "a control character U+0000, which the screens show as a blank and the files "
+         "keep: remove it"}}},
+      {"several, each named once",
+       "\t\tper.ek@bot.kyn.example\x1B",
+       {{25,
+         "control characters U+0009, U+001B, which the screens show as signs and the files "
+         "keep: remove them"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(findings_of(heading() + "Ek Per, Botanik\r\n" + c.address_line + "\r\n"), c.findings);
+  }
+}
+
+TEST(ListCheckTest, a_list_of_62_lines_or_fewer_is_too_short_for_the_screens) {
+  const std::string too_short =
+      ": the screens and commands need a list of more than 62 lines; blank lines added at its "
+      "end make it long enough";
+  std::string text = heading() + "Ek Per, Botanik\r\n   per.ek@bot.kyn.example\r\n";  // 25
+  EXPECT_EQ(list_findings_of(text), std::vector<std::string>{"25 lines" + too_short});
+  EXPECT_EQ(list_findings_of("x"), std::vector<std::string>{"1 line" + too_short});
+  for (int n = 26; n <= 62; ++n) text += "\r\n";
+  EXPECT_EQ(list_findings_of(text), std::vector<std::string>{"62 lines" + too_short});
+  EXPECT_EQ(list_findings_of(text + "\r\n"), std::vector<std::string>{}) << "padded to 63";
+  EXPECT_EQ(list_findings_of(text + "\x1AHolm Bo, x\r\n   bo.holm@bot.kyn.example\r\n"),
+            std::vector<std::string>{"62 lines" + too_short})
+      << "the lines a Ctrl-Z leaves out do not count";
+}
+
+// Saved in another encoding, a list is named by it: a Latin-1 list once,
+// with a word of it, its lines checked too; a UTF-16 list alone, since
+// every one of its lines would be a finding.
+TEST(ListCheckTest, a_list_saved_in_latin1_or_utf16_is_named_by_its_encoding) {
+  const std::string latin1_people =
+      "Nilsson \xD6rjan, Bot\xE5nik\r\n   orjan.nilsson@bot.kyn.example\r\n"
+      "Ek Per, Sj\xF6lab\r\n   per.ek@sjo.kyn.example\r\n";
+  const std::string ascii = long_enough_list();
+  std::string utf16le = "\xFF\xFE";
+  std::string utf16be;
+  for (const char c : ascii) {
+    utf16le += std::string{c, '\0'};
+    utf16be += std::string{'\0', c};
+  }
+  const std::string utf16 =
+      "the list is saved in UTF-16 (%s-endian), which is read byte by byte as code page 437, a "
+      "blank beside every letter; save it as UTF-8";
+  const auto utf16_finding = [&](const char* order) {
+    std::string text = utf16;
+    return text.replace(text.find("%s"), 2, order);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> list_findings;
+  } cases[] = {
+      {"Latin-1",
+       long_enough_list() + latin1_people,
+       {"the list looks saved in Latin-1 (ISO 8859-1), which is read as code page 437: "
+        "\"\u00D6rjan\" on line 64 shows as \"\u2553rjan\"; save it as UTF-8"}},
+      {"code page 437 with box lines in its heading and a stray Latin-1 look-alike",
+       "\xC4\xC4\xC4\xC4 KYN \xCD\xCD\r\n" + long_enough_list() +
+           "Nilsson \x99rjan, Mark\xC4 och vatten\r\n   orjan.nilsson@bot.kyn.example\r\n"
+           "Ek Per, Sj\x94lab\r\n   per.ek@sjo.kyn.example\r\n",
+       {}},
+      {"UTF-8", long_enough_list() + "Ek Per, Sj\xC3\xB6lab\r\n   per.ek@sjo.kyn.example\r\n", {}},
+      {"UTF-16 with its byte-order mark", utf16le, {utf16_finding("little")}},
+      {"UTF-16 without one", utf16be, {utf16_finding("big")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Collected collected = all_findings_of(c.text);
+    EXPECT_EQ(collected.list_findings, c.list_findings);
+    EXPECT_EQ(collected.findings, Findings{});
+  }
+}
+
+TEST(ListCheckTest, without_a_table_in_force_the_codes_are_not_judged) {
+  const std::string text = heading() + "Ek Per, Botanik\r\n   per.ek@zzz.kyn.example\r\n";
+  EXPECT_EQ(all_findings_of(text, nullptr).findings, Findings{});
+  EXPECT_EQ(all_findings_of(text).findings,
+            (Findings{{25, "department code \"zzz\" is not in the department table"}}));
 }
 
 }  // namespace
