@@ -106,6 +106,28 @@ TEST(EndToEndBatch, extract_writes_the_files_the_screen_writes_for_the_same_code
   EXPECT_EQ(printed.stdout_bytes.find('\r'), std::string::npos);
 }
 
+// Mail domains ignore letter case: a person the census counts under eko is
+// one the extraction of eko finds, whatever the case of the code part.
+TEST(EndToEndBatch, the_extraction_finds_every_address_the_census_counts_for_a_code) {
+  ScratchDir dir;
+  std::string list = kyn::testing::read_file(sample_list_path());
+  list +=
+      "Ek Olle, Ekonomiavdelningen\r\n   Olle.Ek@EKO.ngm.example\r\n"
+      "Ek Lars, Ekonomiavdelningen\r\n   lars.ek@Ekon.ngm.example\r\n";
+  dir.write("E-MAIL.KYN", list);
+  dir.write("KYN-LIST.RND", list_file_of(list));
+  const PipedRun census = run(dir.path(), {"--census", "--format", "csv"});
+  EXPECT_NE(census.stdout_bytes.find("\neko,Ekonomiavdelningen,7\r\n"), std::string::npos)
+      << census.stdout_bytes;
+  const PipedRun extracted = run(dir.path(), {"--extract", "--format", "lines", "eko"});
+  EXPECT_EQ(extracted.status, (ExitStatus{0, 0})) << extracted.stderr_bytes;
+  EXPECT_EQ(extracted.stdout_bytes,
+            "gunnar.koivuoja@eko.kyn.example\nhelmi.ljungberg@eko.kyn.example\n"
+            "anna.malmberg@eko.kyn.example\nnils.pajumaa@eko.kyn.example\n"
+            "folke.tuomioja@eko.kyn.example\nnils.vaarasalo@eko.kyn.example\n"
+            "Olle.Ek@EKO.ngm.example\n");
+}
+
 TEST(EndToEndBatch, census_writes_the_files_the_screen_writes_after_a_new_count) {
   ScratchDir screen_dir;
   ScratchDir batch_dir;

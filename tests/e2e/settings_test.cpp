@@ -162,7 +162,8 @@ TEST(EndToEndDepartments, prints_the_table_in_force_sorted_by_code) {
 
 // Every kind of fault, in a directory with a list that would be converted
 // at once: the screens and every command stop with one line naming the
-// place, status 1, nothing drawn and no file made.
+// place, status 1, nothing drawn and no file made. The check gives the same
+// line as its finding, and status 2: nothing else will run.
 TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_anything_happens) {
   const struct {
     const char* name;
@@ -216,9 +217,10 @@ TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_
     for (const std::vector<std::string>& command : commands) {
       SCOPED_TRACE(command.front());
       const PipedRun answer = run(dir.path(), command);
-      EXPECT_EQ(answer.status, (ExitStatus{1, 0}));
-      EXPECT_EQ(answer.stdout_bytes, "");
-      EXPECT_EQ(answer.stderr_bytes, line);
+      const bool check = command.front() == "--check";
+      EXPECT_EQ(answer.status, (ExitStatus{check ? 2 : 1, 0}));
+      EXPECT_EQ(answer.stdout_bytes, check ? c.message + "\n" : "");
+      EXPECT_EQ(answer.stderr_bytes, check ? "" : line);
       EXPECT_EQ(names_in(dir.path()), files_before) << "nothing is written";
     }
   }
