@@ -1,5 +1,6 @@
 #include "departments/extraction_dialogue.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -7,20 +8,64 @@
 #include <utility>
 
 #include "console/colors.h"
+#include "console/screen_buffer.h"
 #include "departments/extraction_count.h"
 #include "lists/department_code.h"
 
 namespace kyn {
 namespace {
 
-constexpr std::array<std::string_view, 5> kStartLines = {
-    "Make E-mail address list by department from KYN Employee list",
-    "For example: Enter  qrt  for e-mail part of Hjortronl\x84ra",
-    "                    bx   for e-mail part of Bl\x86"
-    "b\x84rsodling",
-    "                    etc.",
-    "",
-};
+constexpr std::string_view kTitle = "Make E-mail address list by department from KYN Employee list";
+constexpr std::string_view kFirstExample = "For example: Enter  ";
+constexpr std::string_view kExampleIndent = "                    ";
+constexpr std::string_view kExamplePart = "for e-mail part of ";
+constexpr std::string_view kMoreExamples = "                    etc.";
+// The built-in table's examples, two departments that have always stood
+// for every other.
+constexpr std::array<std::string_view, 2> kBuiltInExamples = {"qrt", "bx"};
+
+// The departments the start lines give as examples: those of the table in
+// force, so that what they offer is known to it. The settings file's table
+// gives its first two rows; the built-in table qrt and bx.
+std::vector<const Department*> examples_of(const DepartmentTable& table) {
+  std::vector<const Department*> examples;
+  if (table.rows() == built_in_departments().rows()) {
+    for (const std::string_view code : kBuiltInExamples) {
+      const auto row = std::find_if(table.rows().begin(), table.rows().end(),
+                                    [code](const Department& d) { return d.code == code; });
+      if (row != table.rows().end()) examples.push_back(&*row);
+    }
+    return examples;
+  }
+  for (const Department& row : table.rows()) {
+    if (examples.size() == kBuiltInExamples.size()) break;
+    examples.push_back(&row);
+  }
+  return examples;
+}
+
+// The title, one line per example with the codes in a column two blanks
+// wider than the longest, "etc." when the table holds more, and an empty
+// line. A line is cut at the row's 80 columns, so each keeps to its row.
+std::vector<std::string> start_lines(const DepartmentTable& table) {
+  const std::vector<const Department*> examples = examples_of(table);
+  std::size_t code_width = 0;
+  for (const Department* example : examples)
+    code_width = std::max(code_width, example->code.size() + 2);
+  std::vector<std::string> lines = {std::string(kTitle)};
+  for (const Department* example : examples) {
+    std::string line(lines.size() == 1 ? kFirstExample : kExampleIndent);
+    line += example->code;
+    line.append(code_width - example->code.size(), ' ');
+    line += kExamplePart;
+    line += example->name;
+    line.resize(std::min<std::size_t>(line.size(), ScreenBuffer::kColumns));
+    lines.push_back(std::move(line));
+  }
+  if (table.rows().size() > examples.size()) lines.emplace_back(kMoreExamples);
+  lines.emplace_back();
+  return lines;
+}
 constexpr std::string_view kCountPrompt =
     "Enter number of above type strings you will extract (1-20)";
 constexpr std::string_view kTooMany = "No more than 20 strings please";
@@ -97,7 +142,7 @@ std::optional<std::string> ask_code(Console& console, const DepartmentTable& tab
 
 std::optional<std::vector<std::string>> ask_for_department_codes(Console& console,
                                                                  const DepartmentTable& table) {
-  for (const std::string_view line : kStartLines) console.put_line(line);
+  for (const std::string& line : start_lines(table)) console.put_line(line);
   const std::optional<int> count = ask_count(console);
   if (!count) return std::nullopt;
   std::vector<std::string> codes;

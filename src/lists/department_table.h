@@ -15,6 +15,8 @@ namespace kyn {
 struct Department {
   std::string code;
   std::string name;
+
+  friend bool operator==(const Department&, const Department&) = default;
 };
 
 class DepartmentTable {

@@ -113,6 +113,46 @@ TEST_F(DepartmentExtractionTest, StartLinesInTheColoursInForce) {
   EXPECT_EQ(console_.background(), 1);
 }
 
+// The examples come from the table in force, so that what they offer is
+// known to it; each line keeps to its row.
+TEST_F(DepartmentExtractionTest, StartLinesGiveTheFirstTwoRowsOfAnotherTable) {
+  const std::string long_name(70, 'n');
+  const struct {
+    const char* name;
+    std::vector<Department> rows;
+    std::vector<std::string> start;  // the rows above the count prompt
+  } cases[] = {
+      {"three rows",
+       {{"ekol", "Ekologi"}, {"ngm", "Naturgeografi"}, {"zoo", "Zoologi"}},
+       {"For example: Enter  ekol  for e-mail part of Ekologi",
+        "                    ngm   for e-mail part of Naturgeografi", "                    etc.",
+        ""}},
+      {"two rows, so no etc.",
+       {{"ngm", "Naturgeografi"}, {"ekol", "Ekologi"}},
+       {"For example: Enter  ngm   for e-mail part of Naturgeografi",
+        "                    ekol  for e-mail part of Ekologi", ""}},
+      {"one row",
+       {{"zoo", "Zoologi"}},
+       {"For example: Enter  zoo  for e-mail part of Zoologi", ""}},
+      {"a line longer than the row is cut at its end",
+       {{"ab", long_name}},
+       {("For example: Enter  ab  for e-mail part of " + long_name).substr(0, 80), ""}},
+      {"no rows", {}, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console_.clear_screen();
+    console_.locate(1, 1);
+    keys_.key(keys::kEsc);  // leaves at the count prompt
+    ask_for_department_codes(console_, DepartmentTable(c.rows));
+    EXPECT_EQ(shown(1), "Make E-mail address list by department from KYN Employee list");
+    for (std::size_t i = 0; i < c.start.size(); ++i)
+      EXPECT_EQ(shown(static_cast<int>(i) + 2), c.start[i]) << screen_dump(console_);
+    EXPECT_TRUE(shown(static_cast<int>(c.start.size()) + 2).starts_with("Enter number of"))
+        << screen_dump(console_);
+  }
+}
+
 struct DialogueCase {
   std::string name;
   std::vector<std::string> answers;  // UTF-8

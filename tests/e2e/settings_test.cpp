@@ -88,6 +88,39 @@ TEST_F(EndToEndSettings, the_files_departments_are_the_ones_the_extraction_dialo
   EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
 }
 
+// Another organisation's table holds neither qrt nor bx: the dialogue's
+// examples are its own first two rows, both known when typed.
+TEST_F(EndToEndSettings, the_dialogues_examples_come_from_the_table_in_force) {
+  dir_.write("kyn-list.toml",
+             "[departments]\nngm = \"Naturgeografi\"\nekol = \"Ekologi\"\nzoo = \"Zoologi\"\n");
+  PtySession session(kyn_list_program(), dir_.path());
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("2");
+  ASSERT_TRUE(session.wait_for_text_anywhere("(1-20)? ")) << session.screen_dump();
+  const std::vector<std::string> start = {
+      "Make E-mail address list by department from KYN Employee list",
+      "For example: Enter  ekol  for e-mail part of Ekologi",
+      "                    ngm   for e-mail part of Naturgeografi",
+      "                    etc.",
+      "",
+  };
+  for (int row = 1; row <= 5; ++row)
+    EXPECT_EQ(session.row_text(row), start[static_cast<std::size_t>(row - 1)] +
+                                         std::string(80 - start[row - 1].size(), ' '))
+        << session.screen_dump();
+  session.type("2\r");
+  ASSERT_TRUE(session.wait_for_text(7, 1, "Enter letter string")) << session.screen_dump();
+  session.type("ekol\r");
+  ASSERT_TRUE(session.wait_for_text(8, 1, "ekol = Ekologi")) << session.screen_dump();
+  ASSERT_TRUE(session.wait_for_text(9, 1, "Enter letter string")) << session.screen_dump();
+  session.type("ngm\r");
+  ASSERT_TRUE(session.wait_for_text(24, 10, " [Esc] EXIT   ")) << session.screen_dump();
+  session.type(keys::kEsc);
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("4");
+  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+}
+
 TEST(EndToEndSettingsContact, the_missing_list_screen_shows_the_files_seven_lines) {
   ScratchDir dir;
   dir.write("kyn-list.toml", kSettings);
