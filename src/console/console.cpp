@@ -155,7 +155,6 @@ void Console::line_end() {
     ++row_;
   } else if (row_ == kScrollBottom) {
     screen_.scroll_up(1, kScrollBottom, Cell{' ', attribute()});
-    ++scroll_count_;
   }
   // On row 25 the cursor stays on row 25: nothing there ever moves.
 }
@@ -211,58 +210,30 @@ class Console::LineEcho {
   virtual void finish() = 0;
 };
 
-// Each character where the cursor stands, running on into the rows below
-// (and scrolling rows 1-24) as any text does. A character taken back is
-// blanked where it was echoed, unless it has scrolled off the top.
-class Console::RowsEcho final : public Console::LineEcho {
- public:
-  explicit RowsEcho(Console& console) : console_(console) {}
-
-  void show(const std::string& line) override {
-    while (echoed_.size() > line.size()) erase_last();
-    while (echoed_.size() < line.size()) echo(line[echoed_.size()]);
-  }
-
-  void finish() override { console_.line_end(); }
-
- private:
-  struct Echoed {
-    int row;
-    int column;
-    std::uint64_t scrolls;  // the console's scroll count when it was echoed
-  };
-
-  void echo(char character) {
-    console_.put_char(static_cast<std::uint8_t>(character));
-    echoed_.push_back({console_.row_, console_.column_ - 1, console_.scroll_count_});
-  }
-
-  void erase_last() {
-    const Echoed at = echoed_.back();
-    echoed_.pop_back();
-    const auto row = static_cast<long long>(at.row) -
-                     static_cast<long long>(console_.scroll_count_ - at.scrolls);
-    if (row < 1) return;  // scrolled off the top
-    console_.row_ = static_cast<int>(row);
-    console_.column_ = at.column;
-    console_.screen_.set(console_.row_, console_.column_, Cell{' ', console_.attribute()});
-  }
-
-  Console& console_;
-  std::vector<Echoed> echoed_;
-};
-
 // The line from the field's first column; a line too long for the field
 // shows only its end, leaving the cursor a cell of its own at the field's
 // last column. Cells the line no longer reaches are blanked. Enter leaves
-// the cursor in the field.
+// the cursor in the field, or, for a line read after a prompt, moves it to
+// the start of the next row as a line end does.
 class Console::FieldEcho final : public Console::LineEcho {
  public:
-  FieldEcho(Console& console, int width)
+  enum class AtEnter { kStayInField, kNextRow };
+
+  FieldEcho(Console& console, int width, AtEnter at_enter = AtEnter::kStayInField)
       : console_(console),
         row_(console.row_),
         column_(std::min(console.column_, ScreenBuffer::kColumns)),
-        width_(std::clamp(width, 1, ScreenBuffer::kColumns + 1 - column_)) {}
+        width_(std::clamp(width, 1, ScreenBuffer::kColumns + 1 - column_)),
+        at_enter_(at_enter) {}
+
+  // The rest of the cursor's row, for the line after a prompt: however
+  // long the line grows, a paste say, it never runs on into the rows below.
+  // A prompt that filled its row puts the line on the next one, as the next
+  // character written would go there.
+  static FieldEcho rest_of_row(Console& console) {
+    if (console.column_ > ScreenBuffer::kColumns) console.line_end();
+    return FieldEcho(console, ScreenBuffer::kColumns + 1 - console.column_, AtEnter::kNextRow);
+  }
 
   void show(const std::string& line) override {
     const auto room = static_cast<std::size_t>(width_ - 1);
@@ -277,7 +248,9 @@ class Console::FieldEcho final : public Console::LineEcho {
     console_.column_ = column_ + static_cast<int>(shown_);
   }
 
-  void finish() override {}  // the cursor stays in the field
+  void finish() override {
+    if (at_enter_ == AtEnter::kNextRow) console_.line_end();
+  }
 
  private:
   void set(std::size_t offset, Cell cell) {
@@ -288,11 +261,12 @@ class Console::FieldEcho final : public Console::LineEcho {
   int row_;
   int column_;
   int width_;
+  AtEnter at_enter_;
   std::size_t shown_ = 0;  // characters the field shows
 };
 
 std::string Console::edit_line() {
-  RowsEcho echo(*this);
+  FieldEcho echo = FieldEcho::rest_of_row(*this);
   return *edit_line_with(echo, OnEmptyEsc::kStay);
 }
 
@@ -304,7 +278,7 @@ std::string Console::edit_line_in_field(int width) {
 std::optional<std::string> Console::read_line_or_leave(std::string_view prompt) {
   put_text(prompt);
   put_text("? ");
-  RowsEcho echo(*this);
+  FieldEcho echo = FieldEcho::rest_of_row(*this);
   return edit_line_with(echo, OnEmptyEsc::kLeave);
 }
 

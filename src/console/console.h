@@ -79,10 +79,12 @@ class Console {
   // gives nothing (Esc on a line holding text still clears it).
   std::optional<std::string> read_line_or_leave(std::string_view prompt);
   // The line editing of read_line at the cursor, with no prompt. The line
-  // holds up to kMaxLineLength characters; its echo runs on into the rows
-  // below. Each character past a full line sounds the error tone: a key
-  // typed alone waits out the tone, while keys arriving together (a paste)
-  // share one tone and none of them waits.
+  // holds up to kMaxLineLength characters; its echo keeps to the rest of
+  // the cursor's row, a line longer than that showing its end (as
+  // edit_line_in_field does), and Enter moves to the next row. Each
+  // character past a full line sounds the error tone: a key typed alone
+  // waits out the tone, while keys arriving together (a paste) share one
+  // tone and none of them waits.
   std::string edit_line();
   // The same editing within a field of `width` columns from the cursor, on
   // its row: a line longer than the field shows its end, so neither the
@@ -106,7 +108,6 @@ class Console {
 
  private:
   class LineEcho;
-  class RowsEcho;
   class FieldEcho;
 
   enum class OnEmptyEsc { kStay, kLeave };
@@ -126,7 +127,6 @@ class Console {
   int foreground_ = 7;
   int background_ = 0;
   bool cursor_visible_ = false;
-  std::uint64_t scroll_count_ = 0;
   std::uint64_t random_state_ = 0;
   std::int64_t last_present_micros_ = 0;
   int unchanged_polls_ = 0;     // key polls in a row that found the screen unchanged

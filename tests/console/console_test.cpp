@@ -200,6 +200,51 @@ TEST_F(ConsoleTest, read_line_edits_and_trims) {
   }
 }
 
+// However long the line grows, a paste say, it keeps to the rest of the
+// prompt's row, showing its end; the text read keeps the whole line.
+TEST_F(ConsoleTest, read_line_keeps_the_line_within_the_prompts_row) {
+  const struct {
+    const char* name;
+    std::string prompt;
+    int row;           // where the prompt starts
+    int line_row;      // where the line is echoed
+    int first_column;  // the line's first column
+    int row_after_enter;
+  } cases[] = {
+      {"after a prompt", std::string(60, 'p'), 10, 10, 63, 11},
+      {"a prompt that fills its row puts the line on the next", std::string(78, 'p'), 10, 11, 1,
+       12},
+      {"on row 24 Enter scrolls", std::string(60, 'p'), 24, 24, 63, 24},
+  };
+  const std::string typed = std::string(200, 'a') + std::string(100, 'z');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.set_color(7, 0);
+    console.clear_screen();
+    number_rows(24);
+    const ScreenBuffer before = console.screen();
+    console.locate(c.row, 1);
+    for (const char key : typed) terminal.key(std::string(1, key));
+    terminal.key(keys::kEnter);
+    const std::string line = typed.substr(0, Console::kMaxLineLength);
+    EXPECT_EQ(console.read_line(c.prompt), line);
+    const auto shown = static_cast<std::size_t>(80 - c.first_column);  // the cursor's cell free
+    const int scrolled = c.row == 24 ? 1 : 0;
+    EXPECT_EQ(testing::cells_bytes(console, c.line_row - scrolled, c.first_column, 80),
+              line.substr(line.size() - shown) + " ")
+        << screen_dump(console);
+    for (int row = 1; row <= 24 - scrolled; ++row) {
+      if (row == c.line_row - scrolled || row == c.row - scrolled) continue;
+      for (int column = 1; column <= 80; ++column)
+        ASSERT_EQ(console.screen().at(row, column), before.at(row + scrolled, column))
+            << "row " << row << ", column " << column << "\n"
+            << screen_dump(console);
+    }
+    EXPECT_EQ(console.cursor_row(), c.row_after_enter);
+    EXPECT_EQ(console.cursor_column(), 1);
+  }
+}
+
 TEST_F(ConsoleTest, read_line_shows_the_cursor_only_while_reading) {
   terminal.script({"a"});
   EXPECT_THROW(console.read_line("x"), testing::ScriptEnded);

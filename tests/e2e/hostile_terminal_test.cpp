@@ -344,31 +344,46 @@ TEST_F(EndToEndHostileTerminal, a_paste_longer_than_the_line_is_answered_at_once
         << session->screen_dump();
     leave_normally(*session);
   }
-  {
-    SCOPED_TRACE("the code prompt of the extraction");
+  // The prompts of the extraction dialogue: the line keeps to the rest of
+  // the prompt's row, showing its end with the cursor's cell free after it.
+  const struct {
+    const char* name;
+    std::string answers;  // typed before the prompt
+    int row;
+    std::string prompt;
+    std::string after_enter;
+    int after_enter_row;  // 0: anywhere
+  } prompts[] = {
+      // "0,1,..." is refused, and asked for again on the next row.
+      {"the count prompt", "", 6, "Enter number of above type strings you will extract (1-20)? ",
+       "Enter number of above type strings you will extract (1-20)? ", 7},
+      {"the code prompt", "1\r", 7, "Enter letter string for e-mail Dept. following @? ",
+       "Search for this anyway y/n? ", 0},
+  };
+  for (const auto& p : prompts) {
+    SCOPED_TRACE(p.name);
     const auto session = start({});
     ASSERT_TRUE(wait_for_main_menu(*session)) << session->screen_dump();
     session->type("2");
     ASSERT_TRUE(session->wait_for_text(6, 1, "Enter number of")) << session->screen_dump();
-    session->type("1\r");
-    ASSERT_TRUE(session->wait_for_text(7, 1, "Enter letter string for e-mail Dept. following @? "))
-        << session->screen_dump();
+    session->type(p.answers);
+    ASSERT_TRUE(session->wait_for_text(p.row, 1, p.prompt)) << session->screen_dump();
     session->settle(200ms);
     const CellGrid asking = cell_grid(*session);
 
     session->type(paste);
-    // The line runs on from the prompt's end at column 51 of row 7,
-    // through rows 8 and 9, to column 65 of row 10.
-    ASSERT_TRUE(session->wait_for_text(10, 1, line.substr(190) + " ")) << session->screen_dump();
-    EXPECT_EQ(session->text_at(7, 51, 30), line.substr(0, 30));
-    EXPECT_EQ(session->row_text(8), line.substr(30, 80));
-    EXPECT_EQ(session->row_text(9), line.substr(110, 80));
-    EXPECT_TRUE(kept_but(asking, cell_grid(*session), [](int row, int column) {
-      return (row == 7 && column >= 51) || row == 8 || row == 9 || (row == 10 && column <= 65);
+    const int first = static_cast<int>(p.prompt.size()) + 1;
+    const std::string end_of_line = line.substr(line.size() - (80 - first));
+    ASSERT_TRUE(session->wait_for_text(p.row, first, end_of_line + " ")) << session->screen_dump();
+    const int row = p.row;
+    EXPECT_TRUE(kept_but(asking, cell_grid(*session), [&](int r, int column) {
+      return r == row && column >= first;
     })) << session->screen_dump();
 
     session->type(keys::kEnter);
-    ASSERT_TRUE(session->wait_for_text_anywhere("Search for this anyway y/n? "))
+    ASSERT_TRUE(p.after_enter_row == 0
+                    ? session->wait_for_text_anywhere(p.after_enter)
+                    : session->wait_for_text(p.after_enter_row, 1, p.after_enter))
         << session->screen_dump();
   }
 }
