@@ -208,7 +208,7 @@ constexpr std::string_view kClosing =
     "from kyn-list.toml in that directory, when it is there.\n"
     "\n"
     "For example, a weekly job:\n"
-    "  kyn-list -C /srv/kyn --convert &&\n"
+    "  kyn-list -C /srv/kyn --check && kyn-list -C /srv/kyn --convert &&\n"
     "    kyn-list -C /srv/kyn --extract --print qrt bx > cc.txt &&\n"
     "    mail -s staff list-keeper < cc.txt\n"
     "\n"

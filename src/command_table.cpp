@@ -68,7 +68,8 @@ constexpr Command kCommands[] = {
      .usage_place = 7,
      .section = HelpSection::kWritesNothing,
      .help = "  --check                   print what is wrong in E-MAIL.KYN, one line each\n"
-             "                            (E-MAIL.KYN:LINE: what); status 1 if anything\n"},
+             "                            (E-MAIL.KYN:LINE: what); status 1 if anything,\n"
+             "                            2 without a list or a usable kyn-list.toml\n"},
     {.name = "--query",
      .run = run_query,
      .needs_settings = true,

@@ -13,6 +13,7 @@
 #include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"
 #include "e2e/terminal_modes.h"
+#include "support/temp_dir.h"
 
 namespace kyn::e2e {
 namespace {
@@ -76,6 +77,23 @@ TEST(EndToEndCommandLine, answers_and_usage_errors_with_their_exit_statuses) {
     EXPECT_EQ(run.stderr_bytes, c.stderr_bytes);
     EXPECT_TRUE(empty_directory(dir.path())) << "no file is made or converted";
   }
+}
+
+// The weekly job the README gives, checking the list before it takes it
+// up, is the one --help and the manual give too.
+TEST(EndToEndCommandLine, the_weekly_job_checks_the_list_in_help_manual_and_readme_alike) {
+  const std::string job = "kyn-list -C /srv/kyn --check && kyn-list -C /srv/kyn --convert &&";
+  ScratchDir dir;
+  const PipedRun help =
+      run_without_terminal(kyn_list_program(), dir.path(), {}, kDefaultTimeout, {"--help"});
+  EXPECT_NE(help.stdout_bytes.find("weekly job:\n  " + job + "\n"), std::string::npos)
+      << help.stdout_bytes;
+  std::string manual = kyn::testing::read_file(fs::path(KYN_SOURCE_DIR) / "docs/kyn-list.1.in");
+  for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.erase(at, 1);
+  EXPECT_NE(manual.find("weekly job"), std::string::npos);
+  EXPECT_NE(manual.find(".EX\n" + job + "\n"), std::string::npos) << "the manual";
+  const std::string readme = kyn::testing::read_file(fs::path(KYN_SOURCE_DIR) / "README.md");
+  EXPECT_NE(readme.find("```sh\n" + job + "\n"), std::string::npos) << "the README";
 }
 
 TEST(EndToEndCommandLine, help_in_a_terminal_leaves_its_modes_and_screen_alone) {
