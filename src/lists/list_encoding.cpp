@@ -3,6 +3,7 @@
 #include "lists/list_encoding.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -51,34 +52,42 @@ ListEncoding utf16_of(std::string_view start) {
 }
 
 // Counts the high bytes that stand beside a small ASCII letter, by which
-// code page they read as letters, and keeps the first Latin-1 one's word.
+// code page they read as letters, and keeps the first Latin-1 one's word
+// and where it stands in the file. Most of a list is ASCII, passed over
+// eight bytes at a time.
 class LetterCount {
  public:
   void take(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(bytes[i]);
-      // CR LF, a lone CR and a lone LF each end a line, as the reader has it.
-      if (byte == '\r' || (byte == '\n' && previous_ != '\r')) ++line_ends_;
-      if (byte < 0x80) {
-        previous_ = byte;
-        continue;
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size; ++i) {
+      if (i + 8 <= size) {
+        std::uint64_t eight;
+        std::memcpy(&eight, data + i, 8);
+        if ((eight & 0x8080808080808080ULL) == 0) {
+          i += 7;
+          continue;
+        }
       }
+      const unsigned char byte = data[i];
+      if (byte < 0x80) continue;
+      const unsigned char before = i > 0 ? data[i - 1] : last_byte_;
       const bool beside_letter =
-          small_ascii_letter(previous_) ||
-          (i + 1 < bytes.size() && small_ascii_letter(static_cast<unsigned char>(bytes[i + 1])));
-      previous_ = byte;
+          small_ascii_letter(before) || (i + 1 < size && small_ascii_letter(data[i + 1]));
       if (!beside_letter) continue;
       if (cp437_national_letter(byte)) ++cp437_;
       if (!latin1_letter(byte)) continue;
       if (latin1_++ == 0) {
-        line_ = static_cast<std::int32_t>(line_ends_ + 1);
+        first_at_ = offset_ + i;
         word_ = word_around(bytes, i);
       }
     }
+    if (size > 0) last_byte_ = data[size - 1];
+    offset_ += size;
   }
 
   bool latin1() const { return latin1_ > 0 && latin1_ >= kLatin1Margin * cp437_; }
-  std::int32_t line() const { return line_; }
+  std::uint64_t first_at() const { return first_at_; }
   const std::string& word() const { return word_; }
 
  private:
@@ -94,21 +103,53 @@ class LetterCount {
     return std::string(bytes.substr(first, end - first));
   }
 
-  unsigned char previous_ = '\n';
-  std::int64_t line_ends_ = 0;
+  unsigned char last_byte_ = '\n';
+  std::uint64_t offset_ = 0;
   std::int64_t latin1_ = 0;
   std::int64_t cp437_ = 0;
-  std::int32_t line_ = 0;
+  std::uint64_t first_at_ = 0;
   std::string word_;
 };
 
+// The line (from 1) the byte at `offset` stands on: CR LF, a lone CR and a
+// lone LF each end a line, as the reader has it.
+std::int32_t line_at(RegularFileReader& text, std::vector<char>& buffer, std::uint64_t offset) {
+  text.rewind();
+  std::int64_t line_ends = 0;
+  char previous = '\n';
+  for (std::uint64_t at = 0; at < offset;) {
+    const std::string_view chunk = text.read_chunk(buffer);
+    if (chunk.empty()) break;
+    for (std::size_t i = 0; i < chunk.size() && at < offset; ++i, ++at) {
+      if (chunk[i] == '\r' || (chunk[i] == '\n' && previous != '\r')) ++line_ends;
+      previous = chunk[i];
+    }
+  }
+  return static_cast<std::int32_t>(line_ends + 1);
+}
+
+// Whether the text from the start to its end of text is UTF-8.
+bool is_utf8(RegularFileReader& text, std::vector<char>& buffer) {
+  text.rewind();
+  Utf8Check utf8;
+  for (;;) {
+    const std::string_view chunk = text.read_chunk(buffer);
+    if (chunk.empty()) break;
+    const std::size_t end = chunk.find(kEndOfText);
+    if (!utf8.take(chunk.substr(0, end))) return false;
+    if (end != std::string_view::npos) break;
+  }
+  return utf8.is_utf8();
+}
+
 }  // namespace
 
+// The letters are counted first: only a text they make look like Latin-1
+// is read again to see whether it is UTF-8, whose letters count as Latin-1
+// ones too.
 ListEncodingGuess guess_list_encoding(const std::filesystem::path& text_path) {
   RegularFileReader text(text_path);
   std::vector<char> buffer(kChunkBytes);
-  Utf8Check utf8;
-  bool maybe_utf8 = true;
   LetterCount letters;
   for (bool first = true;; first = false) {
     std::string_view chunk = text.read_chunk(buffer);
@@ -118,13 +159,11 @@ ListEncodingGuess guess_list_encoding(const std::filesystem::path& text_path) {
       if (utf16 != ListEncoding::kAsRead) return {utf16, 0, {}};
     }
     const std::size_t end = chunk.find(kEndOfText);
-    chunk = chunk.substr(0, end);
-    if (maybe_utf8) maybe_utf8 = utf8.take(chunk);
-    letters.take(chunk);
+    letters.take(chunk.substr(0, end));
     if (end != std::string_view::npos) break;
   }
-  if ((maybe_utf8 && utf8.is_utf8()) || !letters.latin1()) return {};
-  return {ListEncoding::kLatin1, letters.line(), letters.word()};
+  if (!letters.latin1() || is_utf8(text, buffer)) return {};
+  return {ListEncoding::kLatin1, line_at(text, buffer, letters.first_at()), letters.word()};
 }
 
 }  // namespace kyn
