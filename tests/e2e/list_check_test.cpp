@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,27 +234,37 @@ TEST(EndToEndCheck, what_breaks_the_screens_and_commands_later_is_found_first) {
 TEST(EndToEndCheck, a_settings_file_that_cannot_be_used_comes_first_and_gives_status_2) {
   std::vector<std::string> with_tab = sample_lines();
   with_tab[24].replace(0, 3, "\t");
+  const std::string bad_code = "[departments]\nqrt = \"Hjortronl\u00e4ra\"\nQrt = \"x\"\n";
   const std::string fault =
       "kyn-list.toml:3:1: \"Qrt\": a department code may not hold capital letters\n";
+  const std::string tab_finding =
+      "E-MAIL.KYN:25: a tab, which the screens show as \"\u25CB\" and the files keep, a mail "
+      "too: put blanks in its place\n";
   const struct {
     const char* name;
+    std::optional<std::string> settings;  // none: a directory of its name
     std::string list;
     std::string stdout_bytes;
+    std::string stderr_bytes;
   } cases[] = {
-      {"a clean list", kyn::testing::read_file(sample_list_path()), fault},
-      {"a list with a finding", joined(with_tab),
-       fault + "E-MAIL.KYN:25: a tab, which the screens show as \"\u25CB\" and the files keep, a "
-               "mail too: put blanks in its place\n"},
+      {"a clean list", bad_code, kyn::testing::read_file(sample_list_path()), fault, ""},
+      {"a list with a finding", bad_code, joined(with_tab), fault + tab_finding, ""},
+      {"a settings file that cannot be read", std::nullopt, joined(with_tab), tab_finding,
+       "kyn-list: cannot read kyn-list.toml: Is a directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
     dir.write("E-MAIL.KYN", c.list);
-    dir.write("kyn-list.toml", "[departments]\nqrt = \"Hjortronl\u00e4ra\"\nQrt = \"x\"\n");
+    if (c.settings) {
+      dir.write("kyn-list.toml", *c.settings);
+    } else {
+      fs::create_directory(dir / "kyn-list.toml");
+    }
     const PipedRun answer = check(dir.path());
     EXPECT_EQ(answer.status, (ExitStatus{2, 0})) << answer.stderr_bytes;
     EXPECT_EQ(answer.stdout_bytes, c.stdout_bytes);
-    EXPECT_EQ(answer.stderr_bytes, "");
+    EXPECT_EQ(answer.stderr_bytes, c.stderr_bytes);
   }
 }
 
