@@ -66,6 +66,7 @@ std::vector<std::string> start_lines(const DepartmentTable& table) {
   lines.emplace_back();
   return lines;
 }
+
 constexpr std::string_view kCountPrompt =
     "Enter number of above type strings you will extract (1-20)";
 constexpr std::string_view kTooMany = "No more than 20 strings please";

@@ -276,7 +276,7 @@ std::string encoding_finding(const ListEncodingGuess& guess) {
       std::string latin1;
       for (const char c : guess.word) append_utf8(latin1, static_cast<unsigned char>(c));
       return "the list looks saved in Latin-1 (ISO 8859-1), which is read as code page 437: \"" +
-             latin1 + "\" on line " + std::to_string(guess.line) + " shows as " + "\"" +
+             latin1 + "\" on line " + std::to_string(guess.line) + " shows as \"" +
              cp437::to_utf8(guess.word) + "\"; save it as UTF-8";
     }
     case ListEncoding::kUtf16LittleEndian:
