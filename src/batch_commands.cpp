@@ -30,6 +30,7 @@
 #include "lists/list_check.h"
 #include "lists/list_conversion.h"
 #include "lists/list_query.h"
+#include "lists/set_files.h"
 #include "lists/settings.h"
 #include "records/file_set.h"
 #include "records/record_file.h"
@@ -62,6 +63,11 @@ class WaitingNotice final : public TurnObserver {
   }
 };
 WaitingNotice waiting_notice;
+
+// What the start found and would not do (a journal refused), on stderr.
+void tell(const std::optional<std::string>& notice) {
+  if (notice) std::fprintf(stderr, "kyn-list: %s\n", notice->c_str());
+}
 
 // As the screens judge it: a list file of 5000 bytes or fewer holds no
 // list yet. Checked without opening it, which would make an empty one.
@@ -248,12 +254,8 @@ int run_check(const CommandLine&, const Settings&) {
   } catch (const std::system_error& error) {
     std::fprintf(stderr, "kyn-list: %s\n", error.what());
   }
-  try {
-    if (settings) finish_interrupted_replacements(&waiting_notice);
-  } catch (const std::exception& error) {  // a file error names the file and why
-    std::fprintf(stderr, "kyn-list: %s\n", error.what());
-    return exit_status::kFailed;
-  }
+  // The check only reads: it answers from the files as they are.
+  if (settings) tell(tidy_before_reading(set_file_names()));
   const std::optional<std::int64_t> text_size = existing_file_size(kTextListName);
   if (!text_size || *text_size == 0) {
     std::fprintf(
@@ -274,6 +276,7 @@ int run_check(const CommandLine&, const Settings&) {
   }
 }
 
+
 int run_command(const CommandLine& command_line) {
   if (command_line.usage_error()) return answer_usage_error(command_line);
   const Command& command = *command_line.command;
@@ -283,7 +286,11 @@ int run_command(const CommandLine& command_line) {
     // anything. Then a set of files a killed run left half in place is
     // finished, before anything reads them.
     const Settings settings = load_settings();
-    finish_interrupted_replacements(&waiting_notice);
+    // A command that only reads the files answers from them as they are:
+    // it never waits for another run, nor fails for what it may not tidy.
+    tell(command.section != HelpSection::kWritesFiles
+             ? tidy_before_reading(set_file_names())
+             : finish_interrupted_replacements(set_file_names(), &waiting_notice));
     if (command.needs_list) {
       require_list();
       say_if_the_list_changed();

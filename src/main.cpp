@@ -29,8 +29,10 @@
 #include "console/utf8_locale.h"
 #include "exit_status.h"
 #include "lists/list_conversion.h"
+#include "lists/set_files.h"
 #include "lists/settings.h"
 #include "program_loop.h"
+#include "records/file_set.h"
 
 namespace kyn {
 namespace {
@@ -97,6 +99,12 @@ int main(int argc, char** argv) {
 
   const std::optional<kyn::Settings> settings = kyn::settings_for_the_screens();
   if (!settings) return kyn::exit_status::kFailed;
+  // Browsing only reads the files: a set left half done is finished where
+  // this run may, before the terminal starts, so that what is told of a
+  // journal refused stands on stderr. The extraction and the census take
+  // their turn when they write.
+  if (const std::optional<std::string> notice = kyn::tidy_before_reading(kyn::set_file_names()))
+    std::fprintf(stderr, "kyn-list: %s\n", notice->c_str());
   // Before curses starts: it reads keys and draws in the character type of
   // the moment.
   kyn::prefer_utf8_character_type();

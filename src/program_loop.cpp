@@ -11,14 +11,10 @@
 #include "lists/list_conversion.h"
 #include "lists/settings.h"
 #include "menu/main_menu.h"
-#include "records/file_set.h"
-#include "widgets/waiting_line.h"
 
 namespace kyn {
 
 int run_program(Console& console, const Settings& settings, std::optional<double> fixed_speed) {
-  WaitingLine waiting(console);
-  finish_interrupted_replacements(&waiting);
   console.clear_screen();
   console.set_color(kLightGrey);
 

@@ -13,6 +13,8 @@
 #include "departments/census_screen_view.h"
 #include "lists/census/census_files.h"
 #include "lists/list_conversion.h"
+#include "lists/set_files.h"
+#include "records/file_set.h"
 #include "records/record_file.h"
 #include "widgets/waiting_line.h"
 
@@ -56,6 +58,12 @@ CensusFile census_file_ready(Console& console) {
 }  // namespace
 
 void run_department_census(Console& console) {
+  // A census kept is read and reported anew: a set of census files another
+  // run left half in place is finished first, in this run's turn.
+  {
+    WaitingLine waiting(console);
+    finish_interrupted_replacements(set_file_names(), &waiting);
+  }
   const CensusFile ready = census_file_ready(console);
   if (ready == CensusFile::kNone) return;
   RecordFile census(kCensusFileName);

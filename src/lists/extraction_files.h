@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lists/extraction.h"
+#include "lists/set_files.h"
 #include "records/file_set.h"
 #include "records/replacement_file.h"
 
@@ -17,6 +18,9 @@ namespace kyn {
 inline constexpr const char* kAddressListName = "KYN-DEPT.CC";
 inline constexpr const char* kExtractTextName = "KYN-DEPT.LST";
 inline constexpr const char* kExtractRecordsName = "KYN-DEPT.RND";
+static_assert(is_set_file_name(kAddressListName) && is_set_file_name(kExtractTextName) &&
+                  is_set_file_name(kExtractRecordsName),
+              "a set's journal may put the extraction's files in place");
 
 // "KYN-DEPT.CC": every address without its blanks, followed by ", ", and a
 // line end after every third.
@@ -60,7 +64,7 @@ class ExtractionFiles {
   void commit(TurnObserver* observer) { files_.commit(observer); }
 
  private:
-  ReplacementSet files_;
+  ReplacementSet files_{set_file_names()};
   AddressListWriter addresses_{files_.add(kAddressListName)};
   ExtractTextWriter text_{files_.add(kExtractTextName)};
   ExtractRecordsWriter records_{files_.add(kExtractRecordsName)};

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
-#include <utility>
 
 #include "records/file_error.h"
 
@@ -23,35 +22,37 @@ namespace fs = std::filesystem;
 constexpr auto kQuietWait = std::chrono::seconds(1);
 constexpr auto kLookEvery = std::chrono::milliseconds(10);
 
-// Never through a link. A lock file another user made, which this one may
-// only read, locks as well.
-int open_lock_file(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) throw_file_error(errno, "cannot lock", path);
-  return fd;
+fs::path named(const fs::path& directory) {
+  return directory.empty() ? fs::path(".") : directory;
 }
 
-// Whether the locked file is still the one of that name: the run before
-// removed it as it let go, and the next run made a new one.
-bool still_in_place(int fd, const fs::path& path) {
+// Read-only: whoever may list the directory may lock it.
+int open_directory(const fs::path& directory) {
+  return ::open(named(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Whether the locked directory is still the one of that name: one put in
+// its place while this run waited is locked by runs that came after, and
+// this run must take its turn there instead.
+bool still_in_place(int fd, const fs::path& directory) {
   struct stat held {};
-  struct stat named {};
-  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  struct stat now {};
+  return ::fstat(fd, &held) == 0 && ::stat(named(directory).c_str(), &now) == 0 &&
+         held.st_dev == now.st_dev && held.st_ino == now.st_ino;
 }
 
 }  // namespace
 
-DirectoryLock::DirectoryLock(fs::path lock_file, TurnObserver* observer)
-    : path_(std::move(lock_file)) {
+DirectoryLock::DirectoryLock(const fs::path& directory, TurnObserver* observer) {
   const auto start = std::chrono::steady_clock::now();
   bool waiting_told = false;
   for (;;) {
-    fd_ = open_lock_file(path_);
+    fd_ = open_directory(directory);
+    if (fd_ < 0) throw_file_error(errno, "cannot lock", named(directory));
     try {
       while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) throw_file_error(errno, "cannot lock", path_);
+        if (errno != EWOULDBLOCK && errno != EINTR)
+          throw_file_error(errno, "cannot lock", named(directory));
         std::this_thread::sleep_for(kLookEvery);
         if (observer == nullptr) continue;
         if (!waiting_told && std::chrono::steady_clock::now() - start >= kQuietWait) {
@@ -64,21 +65,29 @@ DirectoryLock::DirectoryLock(fs::path lock_file, TurnObserver* observer)
       ::close(fd_);
       throw;
     }
-    if (still_in_place(fd_, path_)) break;
+    if (still_in_place(fd_, directory)) break;
     ::close(fd_);
   }
   if (!waiting_told) return;
   try {
     observer->turn_came();
   } catch (...) {
-    ::unlink(path_.c_str());
     ::close(fd_);
     throw;
   }
 }
 
+std::unique_ptr<DirectoryLock> DirectoryLock::if_free(const fs::path& directory) {
+  const int fd = open_directory(directory);
+  if (fd < 0) return nullptr;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !still_in_place(fd, directory)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<DirectoryLock>(new DirectoryLock(fd));
+}
+
 DirectoryLock::~DirectoryLock() {
-  ::unlink(path_.c_str());
   ::close(fd_);
 }
 

@@ -1,11 +1,13 @@
 // Runs of the program in one directory take turns at putting files in
-// place there: an advisory lock (flock) on a lock file in the directory,
-// which the kernel lets go when its holder ends, however it ends. The lock
-// file is removed as the lock is let go, so none stays behind; a run that
-// gets the lock on a lock file no longer in place takes it anew.
+// place there: an advisory lock (flock) on the directory itself, which the
+// kernel lets go when its holder ends, however it ends. Every user who may
+// read the directory may open it, whoever came first and under whatever
+// umask, and nothing is left behind to be cleaned up; a lock file an
+// earlier version left there is no part of it.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 namespace kyn {
 
@@ -24,16 +26,20 @@ class TurnObserver {
 
 class DirectoryLock {
  public:
-  // Waits until this run holds the lock of `lock_file`, telling `observer`
-  // (if any) about a wait. A file error throws std::system_error "cannot
-  // lock LOCK_FILE".
-  DirectoryLock(std::filesystem::path lock_file, TurnObserver* observer);
+  // Waits until this run holds the lock of `directory` (the working
+  // directory when empty), telling `observer` (if any) about a wait. A file
+  // error throws std::system_error "cannot lock DIRECTORY".
+  DirectoryLock(const std::filesystem::path& directory, TurnObserver* observer);
+  // The lock if it is free now; nothing when another run holds it or the
+  // directory cannot be opened. Never waits.
+  static std::unique_ptr<DirectoryLock> if_free(const std::filesystem::path& directory);
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
  private:
-  std::filesystem::path path_;
+  explicit DirectoryLock(int fd) : fd_(fd) {}
+
   int fd_ = -1;
 };
 

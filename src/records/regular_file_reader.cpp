@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "records/file_error.h"
@@ -26,11 +27,10 @@ RegularFileReader::RegularFileReader(const std::filesystem::path& path, int extr
 RegularFileReader::RegularFileReader(int fd, const std::filesystem::path& path)
     : path_(path), fd_(fd) {
   if (fd_ < 0) throw_file_error(errno, "cannot read", path_);
-  struct stat status {};
-  const int error = ::fstat(fd_, &status) != 0 ? errno
-                    : S_ISDIR(status.st_mode)  ? EISDIR
-                    : !S_ISREG(status.st_mode) ? EINVAL
-                                               : 0;
+  const int error = ::fstat(fd_, &status_) != 0 ? errno
+                    : S_ISDIR(status_.st_mode)  ? EISDIR
+                    : !S_ISREG(status_.st_mode) ? EINVAL
+                                                : 0;
   if (error != 0) {
     ::close(fd_);
     throw_file_error(error, "cannot read", path_);
@@ -56,6 +56,25 @@ std::string RegularFileReader::read_rest() {
   std::vector<char> buffer(4096);
   for (std::string_view chunk; !(chunk = read_chunk(buffer)).empty();) bytes += chunk;
   return bytes;
+}
+
+std::string RegularFileReader::read_up_to(std::size_t most) {
+  std::string bytes;
+  std::vector<char> buffer(4096);
+  while (bytes.size() < most) {
+    buffer.resize(std::min(buffer.size(), most - bytes.size()));
+    const std::string_view chunk = read_chunk(buffer);
+    if (chunk.empty()) break;
+    bytes += chunk;
+  }
+  return bytes;
+}
+
+std::unique_ptr<RegularFileReader> RegularFileReader::open_if_there(
+    const std::filesystem::path& path, int extra_flags) {
+  const int fd = open_for_reading(path, extra_flags);
+  if (fd < 0 && errno == ENOENT) return nullptr;
+  return std::unique_ptr<RegularFileReader>(new RegularFileReader(fd, path));
 }
 
 std::optional<std::string> RegularFileReader::whole_file_if_there(const std::filesystem::path& path,

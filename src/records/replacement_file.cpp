@@ -1,10 +1,14 @@
 // The temporary file is made with O_EXCL under a name no other file has,
 // in the same directory as the file it replaces, so the final rename stays
-// inside one file system and is atomic.
+// inside one file system and is atomic. While the run that makes it lives,
+// it holds an advisory lock on it: the kernel lets go of it when the run
+// ends, however it ends, and another run, on this host or another one
+// sharing the directory, in this PID namespace or not, tells a live run's
+// temporary file from a dead one's by trying to take that lock.
 #include "records/replacement_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +46,8 @@ bool all_digits(std::string_view text) {
 }
 
 // The process that made a temporary file of ours, or 0 for any other name.
+// The number keeps names of runs at once apart; whether its run lives is
+// told by the lock.
 pid_t maker_of(std::string_view name) {
   if (name.size() < 2 || name.front() != '.' || !name.ends_with(kSuffix)) return 0;
   name.remove_suffix(kSuffix.size());
@@ -71,8 +77,17 @@ void take_permissions_of(const fs::path& earlier, int fd) {
   }
 }
 
-bool process_is_there(pid_t pid) {
-  return ::kill(pid, 0) == 0 || errno != ESRCH;
+// A temporary file no run holds the lock of. One that cannot be opened or
+// locked (another user's private file, a file system without locks) may
+// be a live run's: it is left.
+bool abandoned(const fs::path& temporary) {
+  const int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  const bool free =
+      ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
 }
 
 }  // namespace
@@ -83,6 +98,13 @@ ReplacementFile::ReplacementFile(std::string_view name) : path_(resolve_file_nam
     fd_ = ::open(temporary_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) break;
     if (errno != EEXIST || attempt == 100) throw_file_error(errno, "cannot create", path_);
+  }
+  // The lock belongs to the open file, which the second descriptor keeps
+  // open once the first is closed after the last write.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || (lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0)) < 0) {
+    const int error = errno;
+    discard();
+    throw_file_error(error, "cannot create", path_);
   }
   take_permissions_of(path_, fd_);
   pending_.reserve(kPendingBytes);
@@ -157,19 +179,31 @@ void ReplacementFile::discard() noexcept {
   fd_ = -1;
   if (!temporary_path_.empty()) ::unlink(temporary_path_.c_str());
   temporary_path_.clear();
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+  lock_fd_ = -1;
+}
+
+bool is_temporary_name_of(std::string_view temporary, std::string_view file) {
+  const std::string start = "." + std::string(file) + ".";
+  if (temporary.size() < start.size() + kSuffix.size() || !temporary.starts_with(start) ||
+      !temporary.ends_with(kSuffix))
+    return false;
+  const std::string_view numbers =
+      temporary.substr(start.size(), temporary.size() - start.size() - kSuffix.size());
+  const std::size_t dot = numbers.find('.');
+  return dot != std::string_view::npos && all_digits(numbers.substr(0, dot)) &&
+         all_digits(numbers.substr(dot + 1));
 }
 
 std::vector<fs::path> abandoned_replacements() {
-  std::vector<fs::path> abandoned;
+  std::vector<fs::path> found;
   std::error_code error;
   for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
-    const pid_t maker = maker_of(it->path().filename().string());
-    if (maker <= 0 || process_is_there(maker)) continue;
-    std::error_code status_error;
-    if (!it->is_regular_file(status_error)) continue;  // never anything but a file of ours
-    abandoned.push_back(it->path().filename());
+    if (maker_of(it->path().filename().string()) <= 0) continue;
+    // never anything but a file of ours
+    if (abandoned(it->path().filename())) found.push_back(it->path().filename());
   }
-  return abandoned;
+  return found;
 }
 
 void remove_abandoned_replacements() {

@@ -43,7 +43,7 @@ class ReplacementFile {
   const std::filesystem::path& temporary_path() const { return temporary_path_; }
   // After write_out: the temporary file is someone else's to put in place
   // (a set's journal names it) and stays when this object goes.
-  void hand_over() { temporary_path_.clear(); }
+  void hand_over() { temporary_path_.clear(); }  // its lock is held till then
 
  private:
   void flush();
@@ -53,14 +53,19 @@ class ReplacementFile {
   std::filesystem::path path_;
   std::filesystem::path temporary_path_;
   int fd_ = -1;
+  int lock_fd_ = -1;  // holds the temporary file's lock until it is renamed or removed
   std::string pending_;
   std::int64_t written_ = 0;      // bytes handed to the system so far
   std::int64_t written_out_ = 0;  // of those, bytes whose way to the disk has begun
 };
 
+// Whether `temporary` is a name the program gives a temporary file of
+// `file` (".FILE.PID.ATTEMPT.tmp").
+bool is_temporary_name_of(std::string_view temporary, std::string_view file);
+
 // The temporary files in the working directory that a run of the program
-// left when it was killed before it could finish them: those whose process
-// is no longer there.
+// left when it was killed before it could finish them: those no live run
+// holds the lock of.
 std::vector<std::filesystem::path> abandoned_replacements();
 void remove_abandoned_replacements();
 

@@ -7,12 +7,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string_view>
 
 #include "records/file_error.h"
 #include "records/regular_file_reader.h"
+#include "records/replacement_file.h"
 #include "records/retry_interrupted.h"
+#include "text/ascii_case.h"
 
 namespace kyn {
 namespace {
@@ -30,12 +34,6 @@ void write_fully(int fd, std::string_view bytes, const fs::path& journal) {
   }
 }
 
-// A plain name in the journal's own directory, so that a journal can move
-// no file from anywhere else.
-bool plain_name(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
 std::vector<std::string_view> fields_of(std::string_view bytes) {
   std::vector<std::string_view> fields;
   while (!bytes.empty()) {
@@ -47,15 +45,32 @@ std::vector<std::string_view> fields_of(std::string_view bytes) {
   return fields;
 }
 
-std::vector<PendingRename> renames_in(std::string_view bytes) {
+bool a_set_file(std::string_view name, std::span<const std::string_view> set_files) {
+  return std::any_of(set_files.begin(), set_files.end(),
+                     [&](std::string_view file) { return equal_ignoring_ascii_case(name, file); });
+}
+
+// Only ever one of the set's temporary files in place of that set's file:
+// no name from anywhere else, no other file of the directory.
+std::vector<PendingRename> renames_in(std::string_view bytes,
+                                      std::span<const std::string_view> set_files) {
   const std::vector<std::string_view> fields = fields_of(bytes);
-  if (fields.size() < 2 || fields.front() != kHeading || fields.back() != kEnd ||
-      fields.size() % 2 != 0)
-    return {};
+  if (fields.size() < 4 || fields.front() != kHeading || fields.back() != kEnd ||
+      fields.size() % 2 != 0 || !bytes.ends_with('\0'))
+    throw JournalRefused("it is cut short or no journal of files put in place together");
   std::vector<PendingRename> renames;
   for (std::size_t i = 1; i + 1 < fields.size(); i += 2) {
-    if (!plain_name(fields[i]) || !plain_name(fields[i + 1])) return {};
-    renames.push_back({std::string(fields[i]), std::string(fields[i + 1])});
+    const std::string_view temporary = fields[i];
+    const std::string_view file = fields[i + 1];
+    if (!a_set_file(file, set_files))
+      throw JournalRefused("it names " + std::string(file) + ", no file of a set");
+    if (!is_temporary_name_of(temporary, file))
+      throw JournalRefused("it names " + std::string(temporary) + ", no temporary file of " +
+                           std::string(file));
+    for (const PendingRename& earlier : renames)
+      if (equal_ignoring_ascii_case(earlier.file, file))
+        throw JournalRefused("it names " + std::string(file) + " twice");
+    renames.push_back({std::string(temporary), std::string(file)});
   }
   return renames;
 }
@@ -89,11 +104,18 @@ void write_set_journal(const fs::path& journal, const std::vector<PendingRename>
   }
 }
 
-std::optional<std::vector<PendingRename>> read_set_journal(const fs::path& journal) {
-  const std::optional<std::string> bytes =
-      RegularFileReader::whole_file_if_there(journal, O_NOFOLLOW);
-  if (!bytes) return std::nullopt;
-  return renames_in(*bytes);
+std::optional<SetJournal> read_set_journal(const fs::path& journal,
+                                           std::span<const std::string_view> set_files) {
+  const std::unique_ptr<RegularFileReader> reader =
+      RegularFileReader::open_if_there(journal, O_NOFOLLOW);
+  if (!reader) return std::nullopt;
+  // Never more than a journal can hold: a huge file of this name costs
+  // neither time nor memory.
+  const std::string bytes = reader->read_up_to(kLargestJournalBytes + 1);
+  if (bytes.size() > kLargestJournalBytes)
+    throw JournalRefused("it is larger than " + std::to_string(kLargestJournalBytes) +
+                         " bytes, as no journal is");
+  return SetJournal{renames_in(bytes, set_files), reader->status().st_uid};
 }
 
 }  // namespace kyn

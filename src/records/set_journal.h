@@ -5,9 +5,15 @@
 // killed among the renames leaves it for the next run to finish them.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kyn {
@@ -24,9 +30,28 @@ struct PendingRename {
 void write_set_journal(const std::filesystem::path& journal,
                        const std::vector<PendingRename>& renames);
 
-// Nothing when there is no journal. A journal cut short (its run was
-// killed while writing it, before any rename) or not of this form names no
-// rename: the earlier files all stand.
-std::optional<std::vector<PendingRename>> read_set_journal(const std::filesystem::path& journal);
+// A journal of a few sets' names is far smaller; one larger is not read.
+inline constexpr std::size_t kLargestJournalBytes = 4096;
+
+struct SetJournal {
+  std::vector<PendingRename> renames;
+  uid_t owner = 0;  // of the journal file
+};
+
+// Why a journal is not one to finish, in words for the user.
+class JournalRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Nothing when there is no journal. A journal the program could not have
+// written for files named in `set_files` (matched without regard to letter
+// case) throws JournalRefused, and names no rename: one cut short (its run
+// was killed while writing it, before any rename), not of this form, over
+// kLargestJournalBytes, naming any other file, a file twice, or a
+// temporary file not of the name the program gives that file's. A file
+// error throws std::system_error "cannot read JOURNAL".
+std::optional<SetJournal> read_set_journal(const std::filesystem::path& journal,
+                                           std::span<const std::string_view> set_files);
 
 }  // namespace kyn

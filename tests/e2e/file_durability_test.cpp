@@ -46,7 +46,6 @@ TEST(EndToEndDurability, files_are_synced_before_their_rename_and_the_directory_
            "fsync .",
            "unlink .KYN-SET.JNL",
            "fsync .",
-           "unlink .KYN-SET.LCK",
        }},
   };
   for (const auto& c : cases) {

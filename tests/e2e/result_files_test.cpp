@@ -3,7 +3,9 @@
 // and however many runs work in the directory at once; the temporary
 // files of runs that are gone are removed; the permissions a user gave the
 // files stay.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -220,17 +222,19 @@ TEST(EndToEndResultFiles, two_runs_at_once_leave_the_set_of_one_of_them) {
   }
 }
 
-// An extraction of "qrt" in `dir` that takes a second over each of its
-// renames, started in the background; the constructor returns once the
-// first rename is done, the destructor once the run has ended.
+// An extraction of "qrt" in `dir` that takes a second (or `rename_ms`)
+// over each of its renames, started in the background; the constructor
+// returns once the first rename is done, the destructor once the run has
+// ended.
 class RunAmongItsRenames {
  public:
-  explicit RunAmongItsRenames(const ScratchDir& dir) {
+  explicit RunAmongItsRenames(const ScratchDir& dir, int rename_ms = 1000) {
     const fs::path log = log_dir_ / "calls";
-    thread_ = std::thread([this, &dir, log] {
-      result_ = run_with_file_calls(
-          dir.path(), {"KYN_FILE_CALLS_DELAY=rename:1000", "KYN_FILE_CALLS_LOG=" + log.string()},
-          {"--extract", "qrt"});
+    thread_ = std::thread([this, &dir, log, rename_ms] {
+      result_ = run_with_file_calls(dir.path(),
+                                    {"KYN_FILE_CALLS_DELAY=rename:" + std::to_string(rename_ms),
+                                     "KYN_FILE_CALLS_LOG=" + log.string()},
+                                    {"--extract", "qrt"});
     });
     const auto renamed_one = [&] {
       for (const std::string& call : logged_calls(log))
@@ -274,22 +278,25 @@ TEST(EndToEndResultFiles, a_run_that_comes_among_anothers_renames_waits_its_turn
   EXPECT_EQ(files_in(dir, kExtractionFiles), later);
 }
 
-// The screens start by looking for a set left half in place; one being put
-// in place by a live run makes them wait, saying so on row 25.
-TEST(EndToEndResultFiles, screens_held_up_at_the_start_say_so_on_row_25) {
+// The screens' browsing only reads: they come up while a live run puts a
+// set in place. Their census, which reads the census files and writes
+// them, waits for its turn, saying so on row 25, and then finds the set
+// whole.
+TEST(EndToEndResultFiles, screens_come_up_among_anothers_renames_and_their_census_waits) {
   const FileSet latest = made_by({"--extract", "qrt"}, kExtractionFiles);
   ScratchDir dir;
   with_sample_list(dir);
-  RunAmongItsRenames first(dir);
+  RunAmongItsRenames first(dir, 3000);
   PtySession session(kyn_list_program(), dir.path());
+  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+  session.type("3");
   EXPECT_TRUE(session.wait_for_text(
       25, 1, " waiting for another KYN-LIST in this directory to finish writing its files"))
       << session.screen_dump();
-  ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
   EXPECT_EQ(first.ended().status, (ExitStatus{0, 0}));
   EXPECT_EQ(files_in(dir, kExtractionFiles), latest);
-  session.type("4");
-  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
+  EXPECT_TRUE(session.wait_until([&] { return fs::exists(dir / "KYN-DEPT.ALL"); }))
+      << session.screen_dump();
 }
 
 TEST(EndToEndResultFiles, every_command_removes_the_temporary_files_of_runs_that_are_gone) {
@@ -309,7 +316,10 @@ TEST(EndToEndResultFiles, every_command_removes_the_temporary_files_of_runs_that
     with_sample_list(dir);
     dir.write(abandoned, "half a file of a killed run");
     dir.write(still_written, "a file a live run is writing");
+    const int held = ::open((dir / still_written).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0) << "as the live run holds it";
     const PipedRun result = run(dir.path(), c.arguments);
+    ::close(held);
     EXPECT_EQ(result.status, (ExitStatus{0, 0})) << result.stderr_bytes;
     EXPECT_EQ(names_in(dir.path()), all_of({kListFiles, c.made, {still_written}}));
   }

@@ -1,10 +1,14 @@
 // Files written whole or not at all: the earlier file stays until the new
 // one is complete, a write that fails leaves it as it was, no temporary
-// file is left behind either way, and the new file keeps the earlier
-// one's permissions and group.
+// file is left behind either way, the new file keeps the earlier one's
+// permissions and group, and a live run's temporary file is never taken
+// for a dead one's.
 #include "records/replacement_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,24 +153,105 @@ TEST_F(ReplacementFileTest, ReplacementKeepsTheGroupOfTheFileItReplaces) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+// A process holding the lock of the file `name` until it is killed, as a
+// live run holds its temporary file's: one on another host, or in another
+// PID namespace, whose number in the name means nothing here.
+class LiveRunElsewhere {
+ public:
+  explicit LiveRunElsewhere(const std::string& name) {
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    child_ = ::fork();
+    if (child_ == 0) {
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1) ::_exit(1);
+      for (;;) ::pause();
+    }
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~LiveRunElsewhere() {
+    ::kill(child_, SIGKILL);
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+  }
+  LiveRunElsewhere(const LiveRunElsewhere&) = delete;
+  LiveRunElsewhere& operator=(const LiveRunElsewhere&) = delete;
+
+ private:
+  pid_t child_ = -1;
+};
+
+// Whether a run lives is told by the lock on its temporary file, not by
+// the number in its name: a file no one holds goes whatever number it
+// bears, one held stays whatever number it bears.
 TEST_F(ReplacementFileTest, AbandonedTemporaryFilesGoAtTheNextStartAndNothingElse) {
   const std::string dead = std::to_string(ended_process());
   const std::string alive = std::to_string(::getpid());
+  const std::string held = ".KYN-DEPT.CC." + dead + ".0.tmp";  // a run elsewhere, still working
   const std::set<std::string> kept = {
-      "." + std::string("KYN-LIST.RND.") + alive + ".0.tmp",  // a run still working
-      ".KYN-DEPT.CC." + dead + ".tmp",                        // not a name of ours
+      held,
+      ".KYN-DEPT.CC." + dead + ".tmp",  // not a name of ours
       ".notes." + dead + ".x.tmp",
       "KYN-DEPT.CC." + dead + ".0.tmp",  // not hidden
       "E-MAIL.KYN",
   };
   for (const std::string& name : kept) write_file(name, "kept");
+  const LiveRunElsewhere live_run(held);
   write_file(".KYN-LIST.RND." + dead + ".0.tmp", "half a list");
   write_file(".kyn-dept.@." + dead + ".12.tmp", "half a census");
+  write_file(".KYN-DEPT.LST." + alive + ".0.tmp", "of a run gone whose number came again");
   std::filesystem::create_directory(".KYN-DEPT.ALL." + dead + ".0.tmp");
   remove_abandoned_replacements();
   std::set<std::string> expected = kept;
   expected.insert(".KYN-DEPT.ALL." + dead + ".0.tmp");
   EXPECT_EQ(directory_entries(), expected);
+}
+
+// While it is written, and after, until it is renamed, a temporary file is
+// held: no other run takes it for one that is gone.
+TEST_F(ReplacementFileTest, TemporaryFileOfThisRunIsHeldUntilItIsInPlace) {
+  ReplacementFile file("KYN-DEPT.CC");
+  file.write("new");
+  remove_abandoned_replacements();
+  EXPECT_TRUE(std::filesystem::exists(file.temporary_path())) << "while it is written";
+  file.write_out();
+  remove_abandoned_replacements();
+  EXPECT_TRUE(std::filesystem::exists(file.temporary_path())) << "once closed, before its rename";
+  file.put_in_place();
+  EXPECT_EQ(read_file("KYN-DEPT.CC"), "new");
+}
+
+// A link in the file's place is replaced, never followed: the new file is
+// this run's own, with the permissions the umask gives, and what the link
+// points to, kept private by another group, stays as it was.
+TEST_F(ReplacementFileTest, LinkInTheFilesPlaceIsReplacedAndItsTargetLeftAlone) {
+  write_file("private", "another group's");
+  ::chmod("private", 0600);
+  const std::optional<gid_t> group = another_group();
+  if (group) {
+    ASSERT_EQ(::chown("private", static_cast<uid_t>(-1), *group), 0);
+  }
+  std::filesystem::create_symlink("private", "KYN-DEPT.CC");
+  const mode_t previous_umask = ::umask(022);
+  ReplacementFile file("KYN-DEPT.CC");
+  file.write("new");
+  file.commit();
+  ::umask(previous_umask);
+  struct stat status {};
+  ASSERT_EQ(::lstat("KYN-DEPT.CC", &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+  EXPECT_EQ(status.st_gid, ::getegid());
+  EXPECT_EQ(read_file("KYN-DEPT.CC"), "new");
+  ASSERT_EQ(::lstat("private", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  if (group) {
+    EXPECT_EQ(status.st_gid, *group);
+  }
+  EXPECT_EQ(read_file("private"), "another group's");
 }
 
 }  // namespace

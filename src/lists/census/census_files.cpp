@@ -16,7 +16,7 @@ constexpr std::int32_t kBlockRecords = 4096;
 
 void write_census_and_report(std::string_view records, std::string_view report,
                              TurnObserver* turn) {
-  ReplacementSet files;
+  ReplacementSet files(set_file_names());
   files.add(kCensusFileName).write(records);
   files.add(kCensusReportName).write(report);
   files.commit(turn);
@@ -28,7 +28,7 @@ void write_census_and_report(std::string_view records, std::string_view report,
 // report lines stand for one record each, so the blocks' reports simply
 // follow one another.
 void write_census_report(const RecordFile& census, TurnObserver* turn) {
-  ReplacementSet files;
+  ReplacementSet files(set_file_names());
   ReplacementFile& report = files.add(kCensusReportName);
   std::vector<char> block(static_cast<std::size_t>(kBlockRecords) * RecordFile::kRecordLength);
   for (std::int32_t first = 1;; first += kBlockRecords) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lists/census/census_progress.h"
+#include "lists/set_files.h"
 #include "records/directory_lock.h"
 #include "records/record_file.h"
 
@@ -14,6 +15,8 @@ namespace kyn {
 
 inline constexpr const char* kCensusFileName = "KYN-DEPT.@";
 inline constexpr const char* kCensusReportName = "KYN-DEPT.ALL";
+static_assert(is_set_file_name(kCensusFileName) && is_set_file_name(kCensusReportName),
+              "a set's journal may put the census's files in place");
 
 // Writes "KYN-DEPT.ALL" alone, the report of `census` (whole records from
 // record 1 on), whole or not at all.
