@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -323,6 +324,50 @@ TEST(EndToEndResultFiles, every_command_removes_the_temporary_files_of_runs_that
     EXPECT_EQ(result.status, (ExitStatus{0, 0})) << result.stderr_bytes;
     EXPECT_EQ(names_in(dir.path()), all_of({kListFiles, c.made, {still_written}}));
   }
+}
+
+// A run in another PID namespace (a container; another host sharing the
+// directory) is at work on its census files, its number there one that no
+// process has here. A command started here meanwhile must not take its
+// temporary files for those of a run that is gone.
+TEST(EndToEndResultFiles, temporary_files_of_a_live_run_in_another_pid_namespace_stay) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/unshare"))
+    GTEST_SKIP() << "only root may start a run in a PID namespace of its own";
+  ScratchDir dir;
+  with_sample_list(dir);
+  const pid_t dead_here = ended_process();
+  const std::string temporary = ".KYN-DEPT.@." + std::to_string(dead_here) + ".0.tmp";
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  // The shell's next child there takes the number after the last one given.
+  const std::string script =
+      "echo $(($0 - 1)) > /proc/sys/kernel/ns_last_pid || exit 9; env \"$@\"; exit $?";
+  const std::vector<std::string> in_namespace = {
+      "--pid",
+      "--fork",
+      "--mount-proc",
+      "sh",
+      "-c",
+      script,
+      std::to_string(dead_here),
+      std::string("LD_PRELOAD=") + KYN_FILE_CALLS_LIBRARY,
+      "ASAN_OPTIONS=" + std::string(asan_options ? asan_options : "") + ":verify_asan_link_order=0",
+      "KYN_FILE_CALLS_DELAY=fsync:1000",
+      kyn_list_program().string(),
+      "--census"};
+  PipedRun elsewhere;
+  std::thread run_elsewhere([&] {
+    elsewhere = run_without_terminal("/usr/bin/unshare", dir.path(), {}, std::chrono::seconds(60),
+                                     in_namespace);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
+  while (!fs::exists(dir / temporary) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(fs::exists(dir / temporary)) << "the run elsewhere never began its census";
+  const PipedRun here = run(dir.path(), {"--query", "sven"});
+  EXPECT_EQ(here.status, (ExitStatus{0, 0})) << here.stderr_bytes;
+  run_elsewhere.join();
+  EXPECT_EQ(elsewhere.status, (ExitStatus{0, 0})) << elsewhere.stderr_bytes;
+  EXPECT_EQ(names_in(dir.path()), all_of({kListFiles, kCensusFiles}));
 }
 
 mode_t permissions_of(const fs::path& path) {

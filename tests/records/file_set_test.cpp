@@ -179,6 +179,7 @@ TEST_F(ReplacementSetTest, JournalCutAtAnyByteRenamesNothing) {
 TEST_F(ReplacementSetTest, JournalNamingAnythingElseRenamesNothing) {
   const std::string dead = std::to_string(ended_process());
   const std::string cc_temporary = ".KYN-DEPT.CC." + dead + ".0.tmp";
+  const std::string list_temporary = ".E-MAIL.KYN." + dead + ".0.tmp";
   const std::string heading = std::string("KYN-LIST files put in place together") + '\0';
   const auto journal = [&](std::vector<std::string> names) {
     std::string bytes = heading;
@@ -191,6 +192,8 @@ TEST_F(ReplacementSetTest, JournalNamingAnythingElseRenamesNothing) {
     std::string why;
   } cases[] = {
       {"a result file over the text list", journal({"KYN-DEPT.CC", "E-MAIL.KYN"}), "E-MAIL.KYN"},
+      {"a temporary file of the text list over it", journal({list_temporary, "E-MAIL.KYN"}),
+       "E-MAIL.KYN, no file of a set"},
       {"the text list over a result file", journal({"E-MAIL.KYN", "KYN-DEPT.CC"}), "E-MAIL.KYN"},
       {"a temporary file over another file",
        journal({cc_temporary, "E-MAIL.KYN", cc_temporary, "KYN-DEPT.CC"}), "E-MAIL.KYN"},
@@ -212,6 +215,7 @@ TEST_F(ReplacementSetTest, JournalNamingAnythingElseRenamesNothing) {
       SetUp();
       write_file("E-MAIL.KYN", "the text list");
       write_file(cc_temporary, "a planted file");
+      write_file(list_temporary, "a planted file");
       write_file(".KYN-SET.JNL", c.journal);
       expect_refused(only_reading ? tidy_before_reading(kSetFiles)
                                   : finish_interrupted_replacements(kSetFiles),
