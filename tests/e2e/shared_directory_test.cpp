@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/piped_run.h"
@@ -206,7 +208,8 @@ TEST_F(HalfDoneSetOfAnotherUser, readers_never_wait_for_another_runs_turn) {
 }
 
 // A lock file another user made under umask 077 (as an earlier version
-// left it) stops no writer of another user; they still take turns.
+// left it) stops no writer of another user; runs of different users still
+// take turns.
 TEST_F(SharedDirectory, a_lock_file_another_user_made_private_stops_no_one) {
   list_files_of(kUser);
   plant(".KYN-SET.LCK", "", kAnother, 0600);
@@ -222,6 +225,20 @@ TEST_F(SharedDirectory, a_lock_file_another_user_made_private_stops_no_one) {
     ASSERT_EQ(::stat((shared_ / made).c_str(), &status), 0) << made;
     EXPECT_EQ(status.st_uid, kUser) << made;
   }
+
+  // Another user's run holds the directory's turn for a while: this user's
+  // writer waits for it, and says so.
+  const int directory = ::open(shared_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(directory, LOCK_EX), 0);
+  std::thread other_run([directory] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::close(directory);
+  });
+  const PipedRun waited = run_as(kUser, {"--census"});
+  other_run.join();
+  EXPECT_EQ(waited.status, (ExitStatus{0, 0})) << waited.stderr_bytes;
+  EXPECT_EQ(waited.stderr_bytes,
+            "kyn-list: waiting for another run in this directory to finish writing its files\n");
 }
 
 }  // namespace
