@@ -32,7 +32,8 @@ constexpr std::int64_t kWriteOutBytes = 1024 * 1024;
 
 constexpr std::string_view kSuffix = ".tmp";
 
-// ".NAME.PID.ATTEMPT.tmp": hidden, and telling which process made it.
+// ".NAME.PID.ATTEMPT.tmp": hidden, and apart from the names of other runs
+// at the same time.
 fs::path temporary_name(const fs::path& path, int attempt) {
   std::string name(1, '.');
   name.append(path.filename().string()).append(".").append(std::to_string(::getpid()));
@@ -100,8 +101,10 @@ ReplacementFile::ReplacementFile(std::string_view name) : path_(resolve_file_nam
     if (errno != EEXIST || attempt == 100) throw_file_error(errno, "cannot create", path_);
   }
   // The lock belongs to the open file, which the second descriptor keeps
-  // open once the first is closed after the last write.
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || (lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0)) < 0) {
+  // open once the first is closed after the last write. Where the file
+  // system has no locks, no other run can take one to find the file
+  // abandoned either.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && (lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0)) < 0) {
     const int error = errno;
     discard();
     throw_file_error(error, "cannot create", path_);
