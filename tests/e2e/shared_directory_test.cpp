@@ -17,6 +17,7 @@
 
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
+#include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
@@ -61,12 +62,17 @@ class SharedDirectory : public ::testing::Test {
     return kyn::testing::read_file(shared_ / name);
   }
 
-  PipedRun run_as(uid_t uid, const std::vector<std::string>& arguments) const {
+  static std::vector<std::string> setpriv_arguments(uid_t uid,
+                                                    const std::vector<std::string>& arguments) {
     std::vector<std::string> command = {"--reuid=" + std::to_string(uid),
                                         "--regid=" + std::to_string(uid), "--clear-groups", "--",
                                         kyn_list_program().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return run_without_terminal(kSetpriv, shared_, {}, kDefaultTimeout, command);
+    return command;
+  }
+  PipedRun run_as(uid_t uid, const std::vector<std::string>& arguments) const {
+    return run_without_terminal(kSetpriv, shared_, {}, kDefaultTimeout,
+                                setpriv_arguments(uid, arguments));
   }
 
   // What `arguments` print and end with in a directory of root's own.
@@ -171,6 +177,7 @@ class HalfDoneSetOfAnotherUser : public SharedDirectory {
 const std::vector<std::vector<std::string>> kReaders = {
     {"--query", "sven"}, {"--check"}, {"--departments"}};
 
+// The commands that only read, and the screens.
 TEST_F(HalfDoneSetOfAnotherUser, readers_answer_from_the_files_as_they_are) {
   for (const auto& arguments : kReaders) {
     SCOPED_TRACE(arguments.front());
@@ -180,6 +187,13 @@ TEST_F(HalfDoneSetOfAnotherUser, readers_answer_from_the_files_as_they_are) {
     EXPECT_EQ(result.stdout_bytes, expected.stdout_bytes);
     EXPECT_EQ(result.stderr_bytes, expected.stderr_bytes);
     EXPECT_EQ(read("KYN-DEPT.LST"), "earlier KYN-DEPT.LST") << "the set is its owner's to finish";
+  }
+  // The screens come up and browse, as readers do.
+  {
+    PtySession session(kSetpriv, shared_, {}, setpriv_arguments(kUser, {}));
+    ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
+    session.type("4");
+    EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
   }
   // Its owner's next command finishes it.
   const PipedRun owner = run_as(kAnother, {"--census"});
