@@ -287,7 +287,7 @@ TEST(EndToEndResultFiles, screens_come_up_among_anothers_renames_and_their_censu
   const FileSet latest = made_by({"--extract", "qrt"}, kExtractionFiles);
   ScratchDir dir;
   with_sample_list(dir);
-  RunAmongItsRenames first(dir, 3000);
+  RunAmongItsRenames first(dir, 2000);
   PtySession session(kyn_list_program(), dir.path());
   ASSERT_TRUE(wait_for_main_menu(session)) << session.screen_dump();
   session.type("3");
