@@ -2,7 +2,9 @@
 // one the program itself writes, byte for byte, and renames only a set's
 // own temporary files over that set's files, each file once.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
