@@ -45,8 +45,9 @@ ensure_packages() {
 KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base libtomlplusplus-dev)
 # What scripts/check-package needs to make the Debian package and check it.
 KYN_PACKAGE_PACKAGES=(dpkg-dev file man-db groff-base lintian)
-# What the tests and benchmarks need besides.
-KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev "${KYN_PACKAGE_PACKAGES[@]}")
+# What the tests and benchmarks need besides (ICU: the Unicode classes the
+# messages' escapes are held against).
+KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev libicu-dev "${KYN_PACKAGE_PACKAGES[@]}")
 # What the fuzz targets need: clang with its libFuzzer runtime.
 KYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The programs that read the extraction's formats, for tests/formats/: an
