@@ -1,7 +1,8 @@
 // Messages go to stderr and begin "kyn-list: ", as every error of the
-// program does; what a command made goes to stdout, in UTF-8 with plain line
-// ends for the terminal or the pipe it goes to (the files themselves stay
-// code page 437 with CR LF).
+// program does, with any text from outside in them shown visibly escaped
+// where it would steer the terminal; what a command made goes to stdout,
+// in UTF-8 with plain line ends for the terminal or the pipe it goes to
+// (the files themselves stay code page 437 with CR LF).
 #include "batch_commands.h"
 
 #include <unistd.h>
@@ -36,6 +37,7 @@
 #include "records/record_file.h"
 #include "records/replacement_file.h"
 #include "text/cp437.h"
+#include "text/visible_text.h"
 
 namespace kyn {
 namespace {
@@ -43,6 +45,11 @@ namespace {
 struct CommandFailed {
   std::string message;
 };
+
+// A message on stderr.
+void say(const std::string& message) {
+  std::fprintf(stderr, "kyn-list: %s\n", visible_text(message).c_str());
+}
 
 // What a list of `lines` lines lacks, said in the terms of the text list.
 std::string too_short(std::int64_t lines) {
@@ -66,7 +73,7 @@ WaitingNotice waiting_notice;
 
 // What the start found and would not do (a journal refused), on stderr.
 void tell(const std::optional<std::string>& notice) {
-  if (notice) std::fprintf(stderr, "kyn-list: %s\n", notice->c_str());
+  if (notice) say(*notice);
 }
 
 // As the screens judge it: a list file of 5000 bytes or fewer holds no
@@ -97,8 +104,7 @@ int run_convert(const CommandLine&, const Settings&) {
   const std::int32_t records = convert_text_list(text_path, list);
   list.commit();
   std::printf("%d records in %s\n", records, kListFileName);
-  if (records < kFewestListLines)
-    std::fprintf(stderr, "kyn-list: %s holds %s\n", text_path.c_str(), too_short(records).c_str());
+  if (records < kFewestListLines) say(text_path.string() + " holds " + too_short(records));
   return exit_status::kDone;
 }
 
@@ -117,7 +123,7 @@ std::vector<std::string> in_code_page(const std::vector<std::string>& typed) {
 // The list file is only made again by itself while it is small: a changed
 // text list is taken up when the user asks.
 void say_if_the_list_changed() {
-  if (text_list_newer_than_list()) std::fprintf(stderr, "kyn-list: %s\n", kListChangedMessage);
+  if (text_list_newer_than_list()) say(kListChangedMessage);
 }
 
 // What a command prints, held in a temporary file until it is printed
@@ -153,8 +159,7 @@ int run_extract(const CommandLine& command_line, const Settings& settings) {
   const std::vector<std::string> codes = in_code_page(command_line.codes);
   for (const std::string& code : codes) {
     if (!table.knows(code))
-      std::fprintf(stderr, "kyn-list: \"%s\" is no known department code; searched anyway\n",
-                   cp437::to_utf8(code).c_str());
+      say("\"" + cp437::to_utf8(code) + "\" is no known department code; searched anyway");
   }
   if (command_line.format.empty()) {
     std::printf("%d hits\n", extract_departments(codes, {}, &waiting_notice));
@@ -168,7 +173,7 @@ int run_extract(const CommandLine& command_line, const Settings& settings) {
   extract_departments(codes, {printer.get()}, &waiting_notice);
   staged.print();
   if (printer->found_any()) return exit_status::kDone;
-  std::fprintf(stderr, "kyn-list: nothing found\n");
+  say("nothing found");
   return exit_status::kNothingFound;
 }
 
@@ -190,6 +195,9 @@ int run_census(const CommandLine& command_line, const Settings&) {
 int run_query(const CommandLine& command_line, const Settings&) {
   std::string asked;
   for (const std::string& text : command_line.texts) asked += (asked.empty() ? "" : " ") + text;
+  // The words as typed are the only text of the answer that does not come
+  // from the list, whose glyphs are all drawn as themselves.
+  asked = visible_text(asked);
   const std::vector<ListEntry> entries = query_list(in_code_page(command_line.texts));
   if (entries.empty()) {
     std::printf("No entry holds %s\n", asked.c_str());
@@ -222,13 +230,12 @@ namespace {
 // whole list as "E-MAIL.KYN: what is wrong".
 class PrintedFindings final : public ListFindings {
  public:
-  explicit PrintedFindings(std::string file_name) : file_name_(std::move(file_name)) {}
+  explicit PrintedFindings(const std::string& file_name) : file_name_(visible_text(file_name)) {}
   void found(std::int32_t line, std::string_view message) override {
-    std::printf("%s:%d: %.*s\n", file_name_.c_str(), line, static_cast<int>(message.size()),
-                message.data());
+    std::printf("%s:%d: %s\n", file_name_.c_str(), line, visible_text(message).c_str());
   }
   void found_in_list(std::string_view message) override {
-    std::printf("%s: %.*s\n", file_name_.c_str(), static_cast<int>(message.size()), message.data());
+    std::printf("%s: %s\n", file_name_.c_str(), visible_text(message).c_str());
   }
 
  private:
@@ -250,17 +257,15 @@ int run_check(const CommandLine&, const Settings&) {
   try {
     settings = load_settings();
   } catch (const SettingsFault& fault) {
-    std::printf("%s\n", fault.what());
+    std::printf("%s\n", visible_text(fault.what()).c_str());
   } catch (const std::system_error& error) {
-    std::fprintf(stderr, "kyn-list: %s\n", error.what());
+    say(error.what());
   }
   // The check only reads: it answers from the files as they are.
   if (settings) tell(tidy_before_reading(set_file_names()));
   const std::optional<std::int64_t> text_size = existing_file_size(kTextListName);
   if (!text_size || *text_size == 0) {
-    std::fprintf(
-        stderr, "kyn-list: %s\n",
-        (std::string(kTextListName) + (text_size ? " is empty" : " is not here to check")).c_str());
+    say(std::string(kTextListName) + (text_size ? " is empty" : " is not here to check"));
     return exit_status::kNotChecked;
   }
   const std::filesystem::path text_path = resolve_file_name(kTextListName);
@@ -271,11 +276,10 @@ int run_check(const CommandLine&, const Settings&) {
     if (!settings) return exit_status::kNotChecked;
     return found == 0 ? exit_status::kDone : exit_status::kFindings;
   } catch (const std::system_error& error) {
-    std::fprintf(stderr, "kyn-list: %s\n", error.what());
+    say(error.what());
     return exit_status::kNotChecked;
   }
 }
-
 
 int run_command(const CommandLine& command_line) {
   if (command_line.usage_error()) return answer_usage_error(command_line);
@@ -297,9 +301,9 @@ int run_command(const CommandLine& command_line) {
     }
     return finish_output(command.run(command_line, settings));
   } catch (const CommandFailed& failure) {
-    std::fprintf(stderr, "kyn-list: %s\n", failure.message.c_str());
+    say(failure.message);
   } catch (const std::exception& error) {  // a file error names the file and why
-    std::fprintf(stderr, "kyn-list: %s\n", error.what());
+    say(error.what());
   }
   return exit_status::kFailed;
 }

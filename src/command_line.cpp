@@ -12,6 +12,8 @@
 #include "lists/census/census_formats.h"
 #include "lists/department_code.h"
 #include "lists/formats/extraction_formats.h"
+#include "lists/list_query.h"
+#include "text/visible_text.h"
 
 namespace kyn {
 namespace {
@@ -118,6 +120,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   }
   if (command->takes_texts && line.texts.empty())
     return usage_error("--query needs a text to look for");
+  if (command->takes_texts && line.texts.size() > kMostQueryTexts)
+    return usage_error("--query takes no more than " + std::to_string(kMostQueryTexts) + " words");
   return command->takes_codes ? check_codes(std::move(line)) : line;
 }
 
@@ -243,7 +247,9 @@ int answer_version(const CommandLine&, const Settings&) {
 }
 
 int answer_usage_error(const CommandLine& command_line) {
-  std::fprintf(stderr, "kyn-list: %s\n%s\n", command_line.error.c_str(), usage_line().c_str());
+  // The error may quote an argument: shown as the terminal should show it.
+  std::fprintf(stderr, "kyn-list: %s\n%s\n", visible_text(command_line.error).c_str(),
+               usage_line().c_str());
   return exit_status::kUsageError;
 }
 

@@ -33,9 +33,16 @@
 #include "lists/settings.h"
 #include "program_loop.h"
 #include "records/file_set.h"
+#include "text/visible_text.h"
 
 namespace kyn {
 namespace {
+
+// A message on stderr; the text from outside it may quote (a key of the
+// settings file, a directory's name) is shown as the terminal should show it.
+void say(const std::string& message) {
+  std::fprintf(stderr, "kyn-list: %s\n", visible_text(message).c_str());
+}
 
 struct Outcome {
   int status = 0;
@@ -49,7 +56,7 @@ std::optional<Settings> settings_for_the_screens() {
   try {
     return load_settings();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "kyn-list: %s\n", error.what());
+    say(error.what());
     return std::nullopt;
   }
 }
@@ -89,8 +96,7 @@ int main(int argc, char** argv) {
       kyn::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
   for (const std::string& directory : command_line.directories) {
     if (::chdir(directory.c_str()) != 0) {
-      std::fprintf(stderr, "kyn-list: cannot enter %s: %s\n", directory.c_str(),
-                   std::strerror(errno));
+      kyn::say("cannot enter " + directory + ": " + std::strerror(errno));
       return kyn::exit_status::kFailed;
     }
   }
@@ -104,15 +110,14 @@ int main(int argc, char** argv) {
   // journal refused stands on stderr. The extraction and the census take
   // their turn when they write.
   if (const std::optional<std::string> notice = kyn::tidy_before_reading(kyn::set_file_names()))
-    std::fprintf(stderr, "kyn-list: %s\n", notice->c_str());
+    kyn::say(*notice);
   // Before curses starts: it reads keys and draws in the character type of
   // the moment.
   kyn::prefer_utf8_character_type();
   const kyn::Outcome outcome = kyn::run_in_terminal(*settings);
-  if (!outcome.message.empty()) std::fprintf(stderr, "kyn-list: %s\n", outcome.message.c_str());
+  if (!outcome.message.empty()) kyn::say(outcome.message);
   // The screens make the list file again only while it is small.
-  if (kyn::text_list_newer_than_list())
-    std::fprintf(stderr, "kyn-list: %s\n", kyn::kListChangedMessage);
+  if (kyn::text_list_newer_than_list()) kyn::say(kyn::kListChangedMessage);
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);
   return outcome.status;
 }

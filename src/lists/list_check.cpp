@@ -22,6 +22,7 @@
 #include "text/blank_trim.h"
 #include "text/cp437.h"
 #include "text/utf8_text.h"
+#include "text/visible_text.h"
 
 namespace kyn {
 namespace {
@@ -38,10 +39,10 @@ std::string quoted(std::string_view cp437_text) {
 }
 
 // A character named in a message is shown as itself only when it is one a
-// terminal draws: no control character and no mark that reorders or hides
-// text.
+// terminal draws on its own: no control character, no mark that reorders or
+// hides text, and no combining mark, which would join the quote before it.
 bool drawn_as_itself(char32_t c) {
-  if (c < 0xA0) return false;
+  if (c < 0xA0 || is_escaped_character(c) || is_combining_mark(c)) return false;
   if ((c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F))
     return false;
   return !(c >= 0xFFF0 && c <= 0xFFFF);

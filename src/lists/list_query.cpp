@@ -24,7 +24,6 @@
 namespace kyn {
 namespace {
 
-constexpr std::size_t kMostTexts = 64;
 // A text with more national letters than this is looked for by the longest
 // piece of it that holds none; the exact judgement that follows folds them.
 constexpr std::size_t kMostFoldedNationalLetters = 6;
@@ -145,7 +144,8 @@ std::vector<Marked> marked_records(std::string_view records,
 
 std::vector<ListEntry> query_list(const std::vector<std::string>& texts) {
   constexpr std::size_t kLength = RecordFile::kRecordLength;
-  if (texts.size() > kMostTexts) throw std::invalid_argument("more texts than the query takes");
+  if (texts.size() > kMostQueryTexts)
+    throw std::invalid_argument("more texts than the query takes");
   std::vector<std::string> wanted;
   std::vector<std::vector<RecordTextFinder>> finders;
   for (const std::string& text : texts) {

@@ -4,6 +4,7 @@
 // å ä ö with Å Ä Ö.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,12 @@
 
 namespace kyn {
 
+// A query takes 1 to this many texts: each is a bit of a word per record.
+inline constexpr std::size_t kMostQueryTexts = 64;
+
 // Every entry of "KYN-LIST.RND" (an address line and the entry line before
 // it) that holds all of `texts` (code page 437), in the order of the list.
+// Throws std::invalid_argument for more than kMostQueryTexts texts.
 std::vector<ListEntry> query_list(const std::vector<std::string>& texts);
 
 }  // namespace kyn

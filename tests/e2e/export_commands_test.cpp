@@ -90,6 +90,13 @@ TEST_F(EndToEndExport, the_census_as_csv_has_a_row_per_department_and_no_totals)
   EXPECT_EQ(std::count(csv.stdout_bytes.begin(), csv.stdout_bytes.end(), '\n'), departments + 1);
 }
 
+// "w1 w2 ..." of `count` words, as a mail program hands them over.
+std::string many_words(int count) {
+  std::string words;
+  for (int i = 1; i <= count; ++i) words += (i > 1 ? " w" : "w") + std::to_string(i);
+  return words;
+}
+
 TEST_F(EndToEndExport, the_query_answers_in_the_mail_programs_protocol) {
   const struct {
     const char* name;
@@ -109,6 +116,11 @@ TEST_F(EndToEndExport, the_query_answers_in_the_mail_programs_protocol) {
        "1 entry holds skoldkvist@",
        {"sven.skoldkvist@qrt.kyn.example\tSköldkvist Sven\tHjortronlära"}},
       {"nothing", {"zzzz"}, 1, "No entry holds zzzz", {}},
+      {"words that would clear the terminal, echoed escaped",
+       {"sv\x1b[2Jen", "\u202e\u0301"},
+       1,
+       "No entry holds sv\\x1b[2Jen \\u202e\\u0301",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +135,7 @@ TEST_F(EndToEndExport, the_query_answers_in_the_mail_programs_protocol) {
   }
 }
 
-TEST_F(EndToEndExport, wrong_formats_and_a_query_without_text_are_usage_errors) {
+TEST_F(EndToEndExport, wrong_formats_and_a_query_of_no_or_too_many_words_are_usage_errors) {
   const struct {
     std::vector<std::string> arguments;
     std::string message;
@@ -141,6 +153,7 @@ TEST_F(EndToEndExport, wrong_formats_and_a_query_without_text_are_usage_errors) 
       {{"--convert", "--format", "csv"}, "kyn-list: --format goes with --extract or --census\n"},
       {{"--query"}, "kyn-list: --query needs a text to look for\n"},
       {{"--query", "  "}, "kyn-list: --query needs a text to look for\n"},
+      {{"--query", many_words(65)}, "kyn-list: --query takes no more than 64 words\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -83,6 +83,35 @@ TEST(EndToEndCheck, one_line_per_finding_on_its_line_and_status_1) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"E-MAIL.KYN"}) << "nothing is written";
 }
 
+// A character that would reorder, hide or join the text around it is named
+// by its number alone, never written to the terminal as itself.
+TEST(EndToEndCheck, characters_that_steer_or_hide_text_are_named_by_number) {
+  std::vector<std::string> lines(23, "  heading");
+  const std::vector<std::string> entries = {
+      "Alby Mats\u061c, Sj\u00f6laboratoriet",  // 24: an Arabic letter mark
+      "   mats.alby@sjo.kyn.example",
+      "Dahl Eva\u00ad, Botanik",  // 26: a soft hyphen
+      "   eva.dahl@bot.kyn.example",
+      "Ek Per, \u0301Botanik",  // 28: a combining mark
+      "   per.ek@bot.kyn.example",
+      "Fors Ulla, Botanik\U000E0041",  // 30: a tag
+      "   ulla.fors@bot.kyn.example",
+  };
+  lines.insert(lines.end(), entries.begin(), entries.end());
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  ScratchDir dir;
+  dir.write("E-MAIL.KYN", text);
+  const PipedRun answer = check(dir.path());
+  EXPECT_EQ(answer.status, (ExitStatus{1, 0})) << answer.stderr_bytes;
+  EXPECT_EQ(answer.stdout_bytes,
+            "E-MAIL.KYN:24: U+061C is not in code page 437 and becomes \"?\"\n"
+            "E-MAIL.KYN:26: U+00AD is not in code page 437 and becomes \"?\"\n"
+            "E-MAIL.KYN:28: U+0301 is not in code page 437 and becomes \"?\"\n"
+            "E-MAIL.KYN:30: U+E0041 is not in code page 437 and becomes \"?\"\n");
+  EXPECT_EQ(answer.stderr_bytes, "");
+}
+
 TEST(EndToEndCheck, the_sample_list_is_clean) {
   ScratchDir dir;
   fs::copy_file(sample_list_path(), dir / "E-MAIL.KYN");
