@@ -125,7 +125,9 @@ std::optional<std::string> ask_code(Console& console, const DepartmentTable& tab
         continue;
       case CodeFault::kNone:
       case CodeFault::kEmpty:         // the table's rules, not a typed answer's:
-      case CodeFault::kHoldsCapital:  // code_fault gives neither
+      case CodeFault::kHoldsCapital:  // code_fault gives none of them
+      case CodeFault::kEdgeBlank:
+      case CodeFault::kHoldsControl:
         break;
     }
     const std::string code = department_code(answer);

@@ -16,6 +16,10 @@ std::string_view code_fault_text(CodeFault fault) {
       return "a department code may not be empty";
     case CodeFault::kHoldsCapital:
       return "a department code may not hold capital letters";
+    case CodeFault::kEdgeBlank:
+      return "a department code may not begin or end with a blank";
+    case CodeFault::kHoldsControl:
+      return "a department code may not hold control characters";
   }
   return "";
 }

@@ -17,6 +17,8 @@ enum class CodeFault {
   kHoldsPeriod,   // a code may not hold "."
   kEmpty,         // a code of the table may not be empty
   kHoldsCapital,  // a code of the table may not hold A-Z
+  kEdgeBlank,     // a code of the table may not begin or end with a blank
+  kHoldsControl,  // a code of the table may not hold a control character
 };
 
 // Whether `code` can be searched for at all. "@" is looked for first, as
@@ -27,13 +29,23 @@ constexpr CodeFault code_fault(std::string_view code) {
   return CodeFault::kNone;
 }
 
-// Whether a department table may hold `code`: one the dialogue can type and
-// match. Besides the rule above it is not empty, and it holds no capital
-// A-Z, since what is typed is lower-cased before it is looked up.
+// Whether a department table may hold `code`, given in UTF-8: one the
+// dialogue can type and match. Besides the rule above it is not empty, and
+// it holds no capital A-Z, since what is typed is lower-cased before it is
+// looked up; no blank at either end, since the typed line loses those; and
+// no control character (C0, DEL, C1), since the dialogue takes none.
 constexpr CodeFault table_code_fault(std::string_view code) {
   const CodeFault searched = code_fault(code);
   if (searched != CodeFault::kNone) return searched;
   if (code.empty()) return CodeFault::kEmpty;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(code[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < code.size() &&
+                    static_cast<unsigned char>(code[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(code[i + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) return CodeFault::kHoldsControl;
+  }
+  if (code.front() == ' ' || code.back() == ' ') return CodeFault::kEdgeBlank;
   for (const char c : code)
     if (c >= 'A' && c <= 'Z') return CodeFault::kHoldsCapital;
   return CodeFault::kNone;

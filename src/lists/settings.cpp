@@ -5,6 +5,7 @@
 #include "lists/settings.h"
 
 #include <cerrno>
+#include <new>
 #include <span>
 #include <string>
 #include <variant>
@@ -26,9 +27,9 @@
 #include <toml++/toml.h>
 
 #include "lists/department_code.h"
+#include "lists/settings_text.h"
 #include "records/file_error.h"
 #include "records/record_file.h"
-#include "records/regular_file_reader.h"
 #include "text/cp437.h"
 
 namespace kyn {
@@ -238,14 +239,21 @@ class SettingsReader {
 }  // namespace
 
 Settings parse_settings(std::string_view text, std::string_view file_name) {
+  check_settings_nesting(text, file_name);
   return SettingsReader(file_name).read(text);
 }
 
 Settings load_settings() {
   const std::filesystem::path path = resolve_file_name(kSettingsFileName);
-  const std::optional<std::string> text = RegularFileReader::whole_file_if_there(path);
-  if (!text) return Settings{};
-  return parse_settings(*text, path.filename().string());
+  // Memory running out on the way is this file's fault to report, with its
+  // name, not a bare "std::bad_alloc".
+  try {
+    const std::optional<std::string> text = read_settings_text(path);
+    if (!text) return Settings{};
+    return parse_settings(*text, path.filename().string());
+  } catch (const std::bad_alloc&) {
+    throw SettingsFault(path.filename().string() + ": not enough memory to read it");
+  }
 }
 
 }  // namespace kyn

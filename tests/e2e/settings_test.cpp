@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -55,6 +56,12 @@ std::vector<std::string> names_in(const fs::path& dir) {
 
 PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
   return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
+}
+
+std::string repeated(std::string_view text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
 }
 
 class EndToEndSettings : public WithSampleList {};
@@ -203,6 +210,7 @@ TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_
     const char* file_name;
     std::string text;
     std::string message;
+    void (*plant)(const fs::path& file) = nullptr;  // in place of writing the text
   } cases[] = {
       {"a syntax error", "kyn-list.toml", "[departments]\nqrt = Hjortron\n",
        "kyn-list.toml:2:7: Error while parsing value: could not determine value type"},
@@ -225,6 +233,26 @@ TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_
       {"a contact line too long", "kyn-list.toml",
        "[contact]\nname = \"" + std::string(81, 'n') + "\"\n",
        "kyn-list.toml:2:8: contact line \"name\" is 81 columns long; the screen has 80"},
+      {"a key of 150000 dotted parts, deeper than the parser's stack", "kyn-list.toml",
+       repeated("a.", 150000) + "a = 1\n", "kyn-list.toml:1:1: a dotted key of more than 16 parts"},
+      {"a file of 2 GiB", "kyn-list.toml", "",
+       "kyn-list.toml: more than 1 MiB, too big for a settings file",
+       [](const fs::path& file) {
+         kyn::testing::write_file(file, "[contact]\n");
+         fs::resize_file(file, std::uintmax_t{2} << 30);  // sparse: costs no disk
+       }},
+      {"a link to a file that is not there", "kyn-list.toml", "",
+       "kyn-list.toml: a link to kyn-list.toml.orig, which is not there",
+       [](const fs::path& file) { fs::create_symlink("kyn-list.toml.orig", file); }},
+      {"a code with blanks around it", "kyn-list.toml", "[departments]\n\" qrt \" = \"a\"\n",
+       "kyn-list.toml:2:1: \" qrt \": a department code may not begin or end with a blank"},
+      {"a code of a control character", "kyn-list.toml", "[departments]\n\"\\u0007\" = \"a\"\n",
+       "kyn-list.toml:2:1: \"\\x07\": a department code may not hold control characters"},
+      {"a key that would retitle and clear the terminal", "kyn-list.toml",
+       "[contact]\n\"\\u001b]2;PWNED\\u0007\\u001b[2J\\u009b2J\\u202e\" = \"x\"\n",
+       "kyn-list.toml:2:1: unknown contact line \"\\x1b]2;PWNED\\x07\\x1b[2J\\u009b2J\\u202e\": "
+       "the "
+       "lines are name, unit, department, institution, postal_address, country and email"},
   };
   const std::vector<std::vector<std::string>> commands = {
       {"--convert"}, {"--extract", "qrt"}, {"--census"}, {"--departments"}, {"--check"}};
@@ -233,7 +261,11 @@ TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_
     ScratchDir dir;
     ScratchDir outputs;
     dir.write("E-MAIL.KYN", kyn::testing::read_file(sample_list_path()));
-    dir.write(c.file_name, c.text);
+    if (c.plant != nullptr) {
+      c.plant(dir / c.file_name);
+    } else {
+      dir.write(c.file_name, c.text);
+    }
     const std::vector<std::string> files_before = names_in(dir.path());
     const std::string line = "kyn-list: " + c.message + "\n";
     {

@@ -95,6 +95,13 @@ TEST(SettingsTest, a_character_the_code_page_lacks_becomes_a_question_mark) {
   EXPECT_EQ(settings.departments.names_with_code("d?"), Names{"Euro ?"});
 }
 
+// "a.a.a..." of `parts` parts.
+std::string dotted_key(int parts) {
+  std::string key = "a";
+  for (int i = 1; i < parts; ++i) key += ".a";
+  return key;
+}
+
 TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) {
   const std::string name_of_77(77, 'n');  // "q = " and 77 columns: 81
   const struct {
@@ -133,6 +140,19 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
        "kyn-list.toml:2:1: \"q@rt\": a department code may not hold \"@\""},
       {"a code with \".\"", "[departments]\n  \"q.rt\" = \"a\"\n",
        "kyn-list.toml:2:3: \"q.rt\": a department code may not hold \".\""},
+      {"a code with a blank at its end, which the dialogue's line loses",
+       "[departments]\n\"qrt \" = \"a\"\n",
+       "kyn-list.toml:2:1: \"qrt \": a department code may not begin or end with a blank"},
+      {"a code with a control character", "[departments]\nbx = \"b\"\n\"\\u0007\" = \"a\"\n",
+       "kyn-list.toml:3:1: \"\a\": a department code may not hold control characters"},
+      {"a code with a C1 control", "[departments]\n\"q\\u0085\" = \"a\"\n",
+       "kyn-list.toml:2:1: \"q\u0085\": a department code may not hold control characters"},
+      {"a key of 17 parts", "[contact]\n  " + dotted_key(17) + " = 1\n",
+       "kyn-list.toml:2:3: a dotted key of more than 16 parts"},
+      {"a table header of 17 parts", "\n[" + dotted_key(17) + "]\n",
+       "kyn-list.toml:2:2: a dotted key of more than 16 parts"},
+      {"17 brackets", "[contact]\nname = " + std::string(17, '[') + "\n",
+       "kyn-list.toml:2:24: more than 16 brackets and braces open at once"},
       {"a name too long for the dialogue's row",
        "[departments]\n\"\xC3\xB6\" = \"" + name_of_77 + "\"\n",
        "kyn-list.toml:2:7: \"\xC3\xB6\": \"code = name\" is 81 columns long; the dialogue's row "
@@ -161,6 +181,40 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
       ADD_FAILURE() << "taken";
     } catch (const SettingsFault& fault) {
       EXPECT_EQ(std::string(fault.what()), c.message);
+    }
+  }
+}
+
+// The scan before the parser counts the parts of keys only: dots and
+// brackets in strings, comments and values are the parser's to judge.
+TEST(SettingsTest, dots_and_brackets_outside_keys_are_not_counted_as_nesting) {
+  const std::string dots(20, '.');
+  const std::string brackets(20, '[');
+  const std::string text = "# " + dots + brackets + "\n" +                              // 1
+                           "[contact]\n" +                                              // 2
+                           "name = \"" + dots + brackets + "\\\"\" # " + dots + "\n" +  // 3
+                           "unit = '" + dots + brackets + "'\n" +                       // 4
+                           "department = \"\"\"\n" + dots + "\n" +                      // 5, 6
+                           brackets + "\\\"\"\" \"\"\"\n" +                             // 7
+                           "institution = '''" + dots + "\n" + dots + "'''\n" +         // 8, 9
+                           "[departments]\n" +                                          // 10
+                           "bx = \"b\"\n" +                                             // 11
+                           "\"" + dots + "\" = \"a\"\n";                                // 12
+  SCOPED_TRACE(text);
+  try {
+    parse_settings(text, "kyn-list.toml");
+    ADD_FAILURE() << "a code with \".\" is taken";
+  } catch (const SettingsFault& fault) {
+    EXPECT_EQ(std::string(fault.what()),
+              "kyn-list.toml:12:1: \"" + dots + "\": a department code may not hold \".\"");
+  }
+  // 16 parts and 16 brackets are the parser's to take or refuse.
+  for (const std::string& most :
+       {"[contact]\n" + dotted_key(16) + " = 1\n", "x = " + std::string(16, '[') + "\n"}) {
+    try {
+      parse_settings(most, "kyn-list.toml");
+    } catch (const SettingsFault& fault) {
+      EXPECT_EQ(std::string(fault.what()).find("more than 16"), std::string::npos) << fault.what();
     }
   }
 }
