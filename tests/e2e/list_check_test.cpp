@@ -98,6 +98,7 @@ TEST(EndToEndCheck, characters_that_steer_or_hide_text_are_named_by_number) {
       "   ulla.fors@bot.kyn.example",
   };
   lines.insert(lines.end(), entries.begin(), entries.end());
+  lines.resize(63);  // long enough for the screens
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   ScratchDir dir;
