@@ -164,7 +164,20 @@ void RecordFile::open(std::string_view name) {
     if (fd < 0) errno = refusal;  // a missing file: why it could not be made
   }
   if (fd < 0) throw_file_error(errno, "cannot open", path);
+  take_descriptor(fd, path);
+}
 
+void RecordFile::open_for_reading(std::string_view name) {
+  close();
+  const fs::path path = resolve_file_name(name);
+  // Without waiting on a pipe of that name, which is then refused.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) fd = empty_stand_in(path);
+  if (fd < 0) throw_file_error(errno, "cannot open", path);
+  take_descriptor(fd, path);
+}
+
+void RecordFile::take_descriptor(int fd, const fs::path& path) {
   struct stat status {};
   if (::fstat(fd, &status) != 0) {
     const int error = errno;
@@ -173,6 +186,10 @@ void RecordFile::open(std::string_view name) {
   }
   // Records live only in ordinary files; a device or a pipe of that name
   // would turn every record number into the same stream.
+  if (S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    throw_file_error(EISDIR, "cannot open", path);
+  }
   if (!S_ISREG(status.st_mode)) {
     ::close(fd);
     throw std::system_error(std::make_error_code(std::errc::invalid_argument),

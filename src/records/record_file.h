@@ -31,6 +31,10 @@ class RecordFile {
   // A link whose target is missing reads as an empty file that may not be
   // written: nothing is made where it points.
   void open(std::string_view name);
+  // Opens for reading only and makes nothing: a missing file reads as an
+  // empty one, so that a look at a list that is not there leaves no empty
+  // file behind.
+  void open_for_reading(std::string_view name);
   void close();
   bool is_open() const { return fd_ >= 0; }
   // For mapping the file while it is open; -1 when it is not.
@@ -61,6 +65,8 @@ class RecordFile {
   std::filesystem::path path_;
   std::int64_t length_ = 0;
   bool at_end_ = false;
+
+  void take_descriptor(int fd, const std::filesystem::path& path);
 };
 
 // The entry of the working directory named `name` without regard to letter

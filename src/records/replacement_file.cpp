@@ -164,6 +164,10 @@ void ReplacementFile::commit() {
 
 void ReplacementFile::write_out() {
   send_to_disk();
+  if (kept_time_) {
+    const timespec times[2] = {{0, UTIME_OMIT}, *kept_time_};
+    if (::futimens(fd_, times) != 0) throw_file_error(errno, "cannot write", path_);
+  }
   if (::fsync(fd_) != 0) throw_file_error(errno, "cannot write", path_);
   const int fd = fd_;
   fd_ = -1;
@@ -198,19 +202,21 @@ bool is_temporary_name_of(std::string_view temporary, std::string_view file) {
          all_digits(numbers.substr(dot + 1));
 }
 
-std::vector<fs::path> abandoned_replacements() {
+std::vector<fs::path> abandoned_replacements(const fs::path& folder) {
   std::vector<fs::path> found;
   std::error_code error;
-  for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     if (maker_of(it->path().filename().string()) <= 0) continue;
-    // never anything but a file of ours
-    if (abandoned(it->path().filename())) found.push_back(it->path().filename());
+    // never anything but a file of ours; the working directory's by their
+    // bare names
+    const fs::path file = folder == "." ? it->path().filename() : it->path();
+    if (abandoned(file)) found.push_back(file);
   }
   return found;
 }
 
-void remove_abandoned_replacements() {
-  for (const fs::path& file : abandoned_replacements()) ::unlink(file.c_str());
+void remove_abandoned_replacements(const fs::path& folder) {
+  for (const fs::path& file : abandoned_replacements(folder)) ::unlink(file.c_str());
 }
 
 }  // namespace kyn

@@ -7,8 +7,11 @@
 // Every file error throws std::system_error naming the file.
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,10 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   void write(std::string_view bytes);
+  // The new file is to carry this modification time, not the time it was
+  // written: a copy tells by it which version of its source it was made
+  // from.
+  void keep_modification_time(const timespec& time) { kept_time_ = time; }
   // Everything written so far set on its way to the disk: files committed
   // together are best all sent off first, so their flushes overlap.
   void send_to_disk();
@@ -57,16 +64,18 @@ class ReplacementFile {
   std::string pending_;
   std::int64_t written_ = 0;      // bytes handed to the system so far
   std::int64_t written_out_ = 0;  // of those, bytes whose way to the disk has begun
+  std::optional<timespec> kept_time_;
 };
 
 // Whether `temporary` is a name the program gives a temporary file of
 // `file` (".FILE.PID.ATTEMPT.tmp").
 bool is_temporary_name_of(std::string_view temporary, std::string_view file);
 
-// The temporary files in the working directory that a run of the program
-// left when it was killed before it could finish them: those no live run
-// holds the lock of.
-std::vector<std::filesystem::path> abandoned_replacements();
-void remove_abandoned_replacements();
+// The temporary files in `folder` that a run of the program left when it
+// was killed before it could finish them: those no live run holds the lock
+// of.
+std::vector<std::filesystem::path> abandoned_replacements(
+    const std::filesystem::path& folder = ".");
+void remove_abandoned_replacements(const std::filesystem::path& folder = ".");
 
 }  // namespace kyn
