@@ -30,6 +30,7 @@
 #include "lists/formats/extraction_formats.h"
 #include "lists/list_check.h"
 #include "lists/list_conversion.h"
+#include "lists/list_location.h"
 #include "lists/list_query.h"
 #include "lists/set_files.h"
 #include "lists/settings.h"
@@ -76,34 +77,49 @@ void tell(const std::optional<std::string>& notice) {
   if (notice) say(*notice);
 }
 
+// The list the settings name, and which KYN-LIST.RND of it is read.
+ListLocation list_in_force(const Settings& settings) {
+  return locate_list(settings.list_directory);
+}
+
 // As the screens judge it: a list file of 5000 bytes or fewer holds no
 // list yet. Checked without opening it, which would make an empty one.
-void require_list() {
-  const std::optional<std::int64_t> size = existing_file_size(kListFileName);
+// The user's own copy of a list in a directory they may not write is made
+// again first when it is out of date.
+void require_list(const ListLocation& location) {
+  if (location.own_copy && !own_copy_current(location)) make_own_copy(location, &waiting_notice);
+  const std::optional<std::int64_t> size = existing_file_size(location.list_file.string());
+  if (!size && !existing_file_size(location.text_list.string()))
+    throw CommandFailed{location.text_list.string() + " is missing: there is no list to read"};
   if (!size)
-    throw CommandFailed{std::string(kListFileName) + " is missing: make it from " + kTextListName +
-                        " with kyn-list --convert"};
+    throw CommandFailed{location.list_file.string() + " is missing: make it from " +
+                        location.text_list.string() + " with kyn-list --convert"};
   if (holds_a_list(*size)) return;
-  throw CommandFailed{std::string(kListFileName) + " holds " +
+  throw CommandFailed{location.list_file.string() + " holds " +
                       too_short(*size / RecordFile::kRecordLength)};
 }
 
 }  // namespace
 
-int run_convert(const CommandLine&, const Settings&) {
-  const std::filesystem::path text_path = resolve_file_name(kTextListName);
+// The list's own KYN-LIST.RND, made by the one who may write its
+// directory; runs there take turns, so readers see the earlier file or
+// the new one.
+int run_convert(const CommandLine&, const Settings& settings) {
+  const ListLocation location = list_in_force(settings);
+  const std::filesystem::path& text_path = location.text_list;
   switch (take_stock_of_text_list(text_path)) {
     case TextListState::kMissing:
-      throw CommandFailed{std::string("no ") + kTextListName + " to convert"};
+      throw CommandFailed{"no " + text_path.string() + " to convert"};
     case TextListState::kEmpty:
       throw CommandFailed{text_path.string() + " is empty, and is removed"};
     case TextListState::kPresent:
       break;
   }
-  ReplacementFile list(kListFileName);
+  ReplacementSet files(set_file_names());
+  ReplacementFile& list = files.add(location.shared_list.string());
   const std::int32_t records = convert_text_list(text_path, list);
-  list.commit();
-  std::printf("%d records in %s\n", records, kListFileName);
+  files.commit(&waiting_notice);
+  std::printf("%d records in %s\n", records, location.shared_list.c_str());
   if (records < kFewestListLines) say(text_path.string() + " holds " + too_short(records));
   return exit_status::kDone;
 }
@@ -121,9 +137,11 @@ std::vector<std::string> in_code_page(const std::vector<std::string>& typed) {
 }
 
 // The list file is only made again by itself while it is small: a changed
-// text list is taken up when the user asks.
-void say_if_the_list_changed() {
-  if (text_list_newer_than_list()) say(kListChangedMessage);
+// text list is taken up when the user asks. The user's own copy is never
+// out of date here.
+void say_if_the_list_changed(const ListLocation& location) {
+  if (!location.own_copy && text_list_newer_than_list(location.text_list, location.list_file))
+    say(kListChangedMessage);
 }
 
 // What a command prints, held in a temporary file until it is printed
@@ -155,6 +173,7 @@ class StagedOutput {
 }  // namespace
 
 int run_extract(const CommandLine& command_line, const Settings& settings) {
+  const std::filesystem::path list_file = list_in_force(settings).list_file;
   const DepartmentTable& table = settings.departments;
   const std::vector<std::string> codes = in_code_page(command_line.codes);
   for (const std::string& code : codes) {
@@ -162,7 +181,7 @@ int run_extract(const CommandLine& command_line, const Settings& settings) {
       say("\"" + cp437::to_utf8(code) + "\" is no known department code; searched anyway");
   }
   if (command_line.format.empty()) {
-    std::printf("%d hits\n", extract_departments(codes, {}, &waiting_notice));
+    std::printf("%d hits\n", extract_departments(codes, {}, &waiting_notice, list_file));
     return exit_status::kDone;
   }
   // The hits are printed once the files are in place, so a run that fails
@@ -170,16 +189,16 @@ int run_extract(const CommandLine& command_line, const Settings& settings) {
   StagedOutput staged;
   const std::unique_ptr<FormatWriter> printer =
       make_format_writer(command_line.format, staged.file(), codes, FormatSettings(settings));
-  extract_departments(codes, {printer.get()}, &waiting_notice);
+  extract_departments(codes, {printer.get()}, &waiting_notice, list_file);
   staged.print();
   if (printer->found_any()) return exit_status::kDone;
   say("nothing found");
   return exit_status::kNothingFound;
 }
 
-int run_census(const CommandLine& command_line, const Settings&) {
+int run_census(const CommandLine& command_line, const Settings& settings) {
   ListFile list;
-  list.open();
+  list.open(list_in_force(settings).list_file);
   QuietCensusProgress quiet;
   const CensusResult census = take_census(list, quiet, &waiting_notice);
   if (const CensusFormat* format = format_named(census_formats(), command_line.format)) {
@@ -192,13 +211,14 @@ int run_census(const CommandLine& command_line, const Settings&) {
 
 // The answer a mail program's query command gives: a line for the user,
 // then "address TAB name TAB department" for each entry found.
-int run_query(const CommandLine& command_line, const Settings&) {
+int run_query(const CommandLine& command_line, const Settings& settings) {
   std::string asked;
   for (const std::string& text : command_line.texts) asked += (asked.empty() ? "" : " ") + text;
   // The words as typed are the only text of the answer that does not come
   // from the list, whose glyphs are all drawn as themselves.
   asked = visible_text(asked);
-  const std::vector<ListEntry> entries = query_list(in_code_page(command_line.texts));
+  const std::vector<ListEntry> entries =
+      query_list(in_code_page(command_line.texts), list_in_force(settings).list_file);
   if (entries.empty()) {
     std::printf("No entry holds %s\n", asked.c_str());
     return exit_status::kNoEntryHolds;
@@ -261,15 +281,21 @@ int run_check(const CommandLine&, const Settings&) {
   } catch (const std::system_error& error) {
     say(error.what());
   }
-  // The check only reads: it answers from the files as they are.
-  if (settings) tell(tidy_before_reading(set_file_names()));
-  const std::optional<std::int64_t> text_size = existing_file_size(kTextListName);
+  // The check only reads: it answers from the files as they are. Without
+  // settings to say where the list is, the working directory's.
+  const ListLocation location = list_in_force(settings.value_or(Settings{}));
+  if (settings) {
+    tell(tidy_before_reading(set_file_names()));
+    remove_abandoned_list_replacements(location);
+  }
+  const std::filesystem::path& text_path = location.text_list;
+  const std::optional<std::int64_t> text_size = existing_file_size(text_path.string());
   if (!text_size || *text_size == 0) {
-    say(std::string(kTextListName) + (text_size ? " is empty" : " is not here to check"));
+    say(text_path.string() + (text_size ? " is empty" : " is not here to check"));
     return exit_status::kNotChecked;
   }
-  const std::filesystem::path text_path = resolve_file_name(kTextListName);
-  PrintedFindings findings(text_path.filename().string());
+  // Named as the user would open it: with its directory when it is not here.
+  PrintedFindings findings(text_path.string());
   try {
     const std::int64_t found =
         check_text_list(text_path, settings ? &settings->departments : nullptr, findings);
@@ -289,15 +315,18 @@ int run_command(const CommandLine& command_line) {
     // A fault in the settings file stops the command before it writes
     // anything. Then a set of files a killed run left half in place is
     // finished, before anything reads them.
+    // The list's directory and the user's own copies are tidied likewise.
     const Settings settings = load_settings();
     // A command that only reads the files answers from them as they are:
     // it never waits for another run, nor fails for what it may not tidy.
     tell(command.section != HelpSection::kWritesFiles
              ? tidy_before_reading(set_file_names())
              : finish_interrupted_replacements(set_file_names(), &waiting_notice));
+    const ListLocation location = list_in_force(settings);
+    remove_abandoned_list_replacements(location);
     if (command.needs_list) {
-      require_list();
-      say_if_the_list_changed();
+      require_list(location);
+      say_if_the_list_changed(location);
     }
     return finish_output(command.run(command_line, settings));
   } catch (const CommandFailed& failure) {

@@ -29,6 +29,7 @@
 #include "console/utf8_locale.h"
 #include "exit_status.h"
 #include "lists/list_conversion.h"
+#include "lists/list_location.h"
 #include "lists/set_files.h"
 #include "lists/settings.h"
 #include "program_loop.h"
@@ -116,8 +117,11 @@ int main(int argc, char** argv) {
   kyn::prefer_utf8_character_type();
   const kyn::Outcome outcome = kyn::run_in_terminal(*settings);
   if (!outcome.message.empty()) kyn::say(outcome.message);
-  // The screens make the list file again only while it is small.
-  if (kyn::text_list_newer_than_list()) kyn::say(kyn::kListChangedMessage);
+  // The screens make the list file again only while it is small (the
+  // user's own copy of a list they may not write is never out of date).
+  const kyn::ListLocation location = kyn::locate_list(settings->list_directory);
+  if (!location.own_copy && kyn::text_list_newer_than_list(location.text_list, location.list_file))
+    kyn::say(kyn::kListChangedMessage);
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);
   return outcome.status;
 }

@@ -47,12 +47,13 @@ constexpr Label kHotKeys[] = {
 // list file live exactly as long as this.
 class BrowserRun {
  public:
-  BrowserRun(Console& console, const Contact& contact, double speed)
-      : console_(console), contact_(contact), speed_(speed) {}
+  BrowserRun(Console& console, const Contact& contact, const std::filesystem::path& list_file,
+             double speed)
+      : console_(console), contact_(contact), list_file_(list_file), speed_(speed) {}
 
   void run() {
     const std::string title = restart_random_and_restore_title(console_);
-    list_.open();
+    list_.open(list_file_);
     if (!holds_a_list(list_.length_in_bytes())) {
       show_list_too_small_screen(console_, list_, contact_);
       return;
@@ -156,6 +157,7 @@ class BrowserRun {
 
   Console& console_;
   const Contact& contact_;
+  const std::filesystem::path& list_file_;
   const double speed_;
   ListFile list_;
   SearchText search_text_;
@@ -167,8 +169,9 @@ class BrowserRun {
 
 }  // namespace
 
-void run_list_browser(Console& console, const Contact& contact, double speed) {
-  BrowserRun(console, contact, speed).run();
+void run_list_browser(Console& console, const Contact& contact, double speed,
+                      const std::filesystem::path& list_file) {
+  BrowserRun(console, contact, list_file, speed).run();
 }
 
 }  // namespace kyn

@@ -3,12 +3,18 @@
 // long enough, the list-too-small screen naming `contact`.
 #pragma once
 
+#include <filesystem>
+#include <utility>
+
 #include "console/console.h"
 #include "lists/contact.h"
+#include "lists/list_conversion.h"
 
 namespace kyn {
 
-// Returns when the user leaves the list for the menu.
-void run_list_browser(Console& console, const Contact& contact, double speed);
+// Returns when the user leaves the list for the menu; the list read is
+// `list_file`.
+void run_list_browser(Console& console, const Contact& contact, double speed,
+                      const std::filesystem::path& list_file = kListFileName);
 
 }  // namespace kyn

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/colors.h"
+#include "widgets/waiting_line.h"
 
 namespace kyn {
 namespace {
@@ -25,16 +26,23 @@ void show_missing_list_screen(Console& console, const Contact& contact) {
 
 }  // namespace
 
-bool prepare_list_file(Console& console, ListFile& list, const Contact& contact) {
-  list.open();
-  if (holds_a_list(list.length_in_bytes())) return true;
+bool prepare_list_file(Console& console, ListFile& list, const ListLocation& location,
+                       const Contact& contact) {
+  const bool own_copy_ready = location.own_copy && own_copy_current(location);
+  list.open(location.list_file);
+  if (location.own_copy ? own_copy_ready : holds_a_list(list.length_in_bytes())) return true;
 
   console.set_color(kBrightWhite + kBlink);
   console.put_line(kMakingMessage);
-  if (!make_list_from_text(list)) {
+  WaitingLine waiting(console);
+  const bool made = location.own_copy ? make_own_copy(location, &waiting)
+                                      : make_list_from_text(list, location.text_list, &waiting);
+  if (!made) {
+    list.close();
     show_missing_list_screen(console, contact);
     return false;
   }
+  if (location.own_copy) list.open(location.list_file);
   console.locate(1, 1);
   console.put_line(std::string(kMakingMessage) + "done");
   return true;

@@ -40,9 +40,9 @@ void count_anew(Console& console, const RecordFile& list) {
 enum class CensusFile { kNone, kCountedNow, kKept };
 
 // kNone when the list is too short to hold anything, after saying so.
-CensusFile census_file_ready(Console& console) {
+CensusFile census_file_ready(Console& console, const std::filesystem::path& list_file) {
   ListFile list;
-  list.open();
+  list.open(list_file);
   if (!holds_a_list(list.length_in_bytes())) {
     console.set_color(kYellow);
     console.read_line("KYN-LIST.RND FILE NOT FOUND");
@@ -57,14 +57,14 @@ CensusFile census_file_ready(Console& console) {
 
 }  // namespace
 
-void run_department_census(Console& console) {
+void run_department_census(Console& console, const std::filesystem::path& list_file) {
   // A census kept is read and reported anew: a set of census files another
   // run left half in place is finished first, in this run's turn.
   {
     WaitingLine waiting(console);
     finish_interrupted_replacements(set_file_names(), &waiting);
   }
-  const CensusFile ready = census_file_ready(console);
+  const CensusFile ready = census_file_ready(console, list_file);
   if (ready == CensusFile::kNone) return;
   RecordFile census(kCensusFileName);
   show_census_view(console, census);

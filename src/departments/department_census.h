@@ -4,10 +4,16 @@
 // earlier run is kept unless the user asks for a new count.
 #pragma once
 
+#include <filesystem>
+
 #include "console/console.h"
+#include "lists/list_conversion.h"
 
 namespace kyn {
 
-void run_department_census(Console& console);
+// The list read is `list_file`; the census files go in the working
+// directory.
+void run_department_census(Console& console,
+                           const std::filesystem::path& list_file = kListFileName);
 
 }  // namespace kyn

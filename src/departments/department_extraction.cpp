@@ -40,12 +40,13 @@ void show_result(Console& console, RecordFile& result) {
 
 }  // namespace
 
-void run_department_extraction(Console& console, const DepartmentTable& table) {
+void run_department_extraction(Console& console, const DepartmentTable& table,
+                               const std::filesystem::path& list_file) {
   const std::optional<std::vector<std::string>> codes = ask_for_department_codes(console, table);
   if (!codes) return;  // left with Esc: nothing written, back to the menu
   ExtractionEcho echo(console);
   WaitingLine waiting(console);
-  extract_departments(*codes, {&echo}, &waiting);
+  extract_departments(*codes, {&echo}, &waiting, list_file);
   RecordFile result(kExtractRecordsName);
   show_result(console, result);
 }

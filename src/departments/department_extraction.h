@@ -3,11 +3,17 @@
 // Esc on an empty answer, it returns with no file touched.
 #pragma once
 
+#include <filesystem>
+
 #include "console/console.h"
 #include "lists/department_table.h"
+#include "lists/list_conversion.h"
 
 namespace kyn {
 
-void run_department_extraction(Console& console, const DepartmentTable& table);
+// The list read is `list_file`; the result files go in the working
+// directory.
+void run_department_extraction(Console& console, const DepartmentTable& table,
+                               const std::filesystem::path& list_file = kListFileName);
 
 }  // namespace kyn

@@ -9,15 +9,16 @@
 namespace kyn {
 namespace {
 
-// The scan: opens "KYN-LIST.RND" and hands every hit of `codes` to each of
+// The scan: opens the list file and hands every hit of `codes` to each of
 // `writers` in turn; returns the number of hits. The writers' `finish` is
 // called once the whole list is scanned.
 std::int32_t scan_for_departments(const std::vector<std::string>& codes,
-                                  const std::vector<ExtractionWriter*>& writers) {
+                                  const std::vector<ExtractionWriter*>& writers,
+                                  const std::filesystem::path& list_file) {
   static const std::string kNoRecord(RecordFile::kRecordLength, ' ');
   const DepartmentPatterns patterns(codes);
   ListFile list;
-  list.open();
+  list.open(list_file);
   std::int32_t hits = 0;
   // Which records hold which patterns is found on a few threads at once;
   // the hits are then handed on in the order of the list.
@@ -41,11 +42,12 @@ std::int32_t scan_for_departments(const std::vector<std::string>& codes,
 }  // namespace
 
 std::int32_t extract_departments(const std::vector<std::string>& codes,
-                                 const std::vector<ExtractionWriter*>& others, TurnObserver* turn) {
+                                 const std::vector<ExtractionWriter*>& others, TurnObserver* turn,
+                                 const std::filesystem::path& list_file) {
   ExtractionFiles files;
   std::vector<ExtractionWriter*> writers = files.writers();
   writers.insert(writers.end(), others.begin(), others.end());
-  const std::int32_t hits = scan_for_departments(codes, writers);
+  const std::int32_t hits = scan_for_departments(codes, writers, list_file);
   files.commit(turn);
   return hits;
 }

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lists/list_conversion.h"
 #include "records/directory_lock.h"
 
 namespace kyn {
@@ -35,9 +37,11 @@ class ExtractionWriter {
 // in place together only once it is complete, besides `others`. An error
 // (a full disk) throws std::system_error naming the file and leaves the
 // earlier files as they were. `turn` hears of a wait for another run
-// putting files in place in the directory. Returns the number of hits.
+// putting files in place in the directory. The list read is `list_file`;
+// the result files go in the working directory. Returns the number of hits.
 std::int32_t extract_departments(const std::vector<std::string>& codes,
                                  const std::vector<ExtractionWriter*>& others = {},
-                                 TurnObserver* turn = nullptr);
+                                 TurnObserver* turn = nullptr,
+                                 const std::filesystem::path& list_file = kListFileName);
 
 }  // namespace kyn

@@ -13,8 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "lists/set_files.h"
 #include "lists/text_list_reader.h"
 #include "records/file_error.h"
+#include "records/file_set.h"
 #include "records/replacement_file.h"
 
 namespace kyn {
@@ -52,18 +54,20 @@ class LineRecorder final : public TextListLines {
 // earlier file lies beyond the new list's end stays behind it, as when the
 // records are written over the earlier ones in place. The list file is
 // 5000 bytes or shorter here, so its bytes are held in memory.
-void convert_into_list_file(const fs::path& text_path, ListFile& list) {
+void convert_into_list_file(const fs::path& text_path, ListFile& list, TurnObserver* turn) {
   std::string earlier(static_cast<std::size_t>(list.length_in_bytes()), '\0');
   earlier.resize(list.read_bytes(0, earlier.size(), earlier.data()));
+  const fs::path path = list.path();
   list.close();
   {
-    ReplacementFile replacement(kListFileName);
+    ReplacementSet files(set_file_names());
+    ReplacementFile& replacement = files.add(path.string());
     const std::int32_t lines = convert_text_list(text_path, replacement);
     const auto written = static_cast<std::size_t>(lines) * RecordFile::kRecordLength;
     if (earlier.size() > written) replacement.write(std::string_view(earlier).substr(written));
-    replacement.commit();
+    files.commit(turn);
   }
-  list.open();
+  list.open(path);
 }
 
 }  // namespace
@@ -81,11 +85,11 @@ TextListState take_stock_of_text_list(const fs::path& path) {
   return TextListState::kEmpty;
 }
 
-bool text_list_newer_than_list() {
+bool text_list_newer_than_list(const fs::path& text_path, const fs::path& list_path) {
   struct stat text {};
   struct stat list {};
-  if (::stat(resolve_file_name(kTextListName).c_str(), &text) != 0 ||
-      ::stat(resolve_file_name(kListFileName).c_str(), &list) != 0)
+  if (::stat(resolve_file_name(text_path.string()).c_str(), &text) != 0 ||
+      ::stat(resolve_file_name(list_path.string()).c_str(), &list) != 0)
     return false;
   if (!S_ISREG(text.st_mode) || !holds_a_list(list.st_size)) return false;
   if (text.st_mtim.tv_sec != list.st_mtim.tv_sec) return text.st_mtim.tv_sec > list.st_mtim.tv_sec;
@@ -99,10 +103,10 @@ std::int32_t convert_text_list(const fs::path& text_path, ReplacementFile& list)
   return lines;
 }
 
-bool make_list_from_text(ListFile& list) {
-  const fs::path text_path = resolve_file_name(kTextListName);
+bool make_list_from_text(ListFile& list, const fs::path& text_name, TurnObserver* turn) {
+  const fs::path text_path = resolve_file_name(text_name.string());
   if (take_stock_of_text_list(text_path) != TextListState::kPresent) return false;
-  convert_into_list_file(text_path, list);
+  convert_into_list_file(text_path, list, turn);
   return true;
 }
 

@@ -1,11 +1,14 @@
 // The employee list: "KYN-LIST.RND", one 80-byte record per line of the
 // text list "E-MAIL.KYN", made from it at start-up while the record file is
 // 5000 bytes or shorter (62 lines or fewer), and never written otherwise.
+// Both lie in the list's directory (lists/list_location.h says which
+// KYN-LIST.RND is read).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 
+#include "records/directory_lock.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
 
@@ -24,10 +27,14 @@ constexpr bool holds_a_list(std::int64_t bytes) {
   return bytes > kSmallestListBytes;
 }
 
+// Only ever read: a list file that is not there reads as an empty one and
+// is not made by looking at it.
 class ListFile : public RecordFile {
  public:
   ListFile() = default;
-  void open() { RecordFile::open(kListFileName); }
+  void open(const std::filesystem::path& path = kListFileName) {
+    RecordFile::open_for_reading(path.string());
+  }
 };
 
 enum class TextListState {
@@ -41,14 +48,19 @@ enum class TextListState {
 // but an ordinary file in its place throws an error that says so.
 TextListState take_stock_of_text_list(const std::filesystem::path& path);
 
-// Converts "E-MAIL.KYN" into the open list file `list` (5000 bytes or
-// shorter), whole or not at all, and opens it again. False, with nothing
-// written, when the text list is missing or empty (take_stock_of_text_list).
-bool make_list_from_text(ListFile& list);
+// Converts the text list at `text_path` into the open list file `list`
+// (5000 bytes or shorter), whole or not at all, and opens it again; runs
+// in its directory take turns (`turn` hears of a wait). False, with
+// nothing written, when the text list is missing or empty
+// (take_stock_of_text_list).
+bool make_list_from_text(ListFile& list, const std::filesystem::path& text_path = kTextListName,
+                         TurnObserver* turn = nullptr);
 
-// Whether "E-MAIL.KYN" was changed after "KYN-LIST.RND" was made from it,
-// where the list file holds a list and so is not made again by itself.
-bool text_list_newer_than_list();
+// Whether the text list at `text_path` was changed after the list file at
+// `list_path` was made from it, where the list file holds a list and so is
+// not made again by itself.
+bool text_list_newer_than_list(const std::filesystem::path& text_path = kTextListName,
+                               const std::filesystem::path& list_path = kListFileName);
 inline constexpr const char* kListChangedMessage =
     "E-MAIL.KYN changed after KYN-LIST.RND was made from it: kyn-list --convert takes it up";
 

@@ -142,7 +142,8 @@ std::vector<Marked> marked_records(std::string_view records,
 
 }  // namespace
 
-std::vector<ListEntry> query_list(const std::vector<std::string>& texts) {
+std::vector<ListEntry> query_list(const std::vector<std::string>& texts,
+                                  const std::filesystem::path& list_file) {
   constexpr std::size_t kLength = RecordFile::kRecordLength;
   if (texts.size() > kMostQueryTexts)
     throw std::invalid_argument("more texts than the query takes");
@@ -158,7 +159,7 @@ std::vector<ListEntry> query_list(const std::vector<std::string>& texts) {
   std::vector<ListEntry> entries;
 
   ListFile list;
-  list.open();
+  list.open(list_file);
   const RecordMap map(list);
   if (!map.mapped()) {
     RecordScan(list).for_each_with_previous(

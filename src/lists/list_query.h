@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "lists/list_conversion.h"
 #include "lists/list_entry.h"
 
 namespace kyn {
@@ -15,9 +17,11 @@ namespace kyn {
 // A query takes 1 to this many texts: each is a bit of a word per record.
 inline constexpr std::size_t kMostQueryTexts = 64;
 
-// Every entry of "KYN-LIST.RND" (an address line and the entry line before
-// it) that holds all of `texts` (code page 437), in the order of the list.
-// Throws std::invalid_argument for more than kMostQueryTexts texts.
-std::vector<ListEntry> query_list(const std::vector<std::string>& texts);
+// Every entry of the list file `list_file` (an address line and the entry
+// line before it) that holds all of `texts` (code page 437), in the order
+// of the list. Throws std::invalid_argument for more than kMostQueryTexts
+// texts.
+std::vector<ListEntry> query_list(const std::vector<std::string>& texts,
+                                  const std::filesystem::path& list_file = kListFileName);
 
 }  // namespace kyn

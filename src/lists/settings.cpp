@@ -44,8 +44,10 @@ constexpr std::size_t kScreenColumns = 80;
 //   DepartmentTable  a table of code = name, replacing the built-in one whole
 //   std::string      one line of UTF-8 text, not empty
 // What the file leaves out keeps the value Settings is made with.
-using SettingPlace =
-    std::variant<Contact Settings::*, DepartmentTable Settings::*, std::string Settings::*>;
+//   path             the same, a name of the file system as it is written
+//                    (not turned into code page 437), holding no NUL
+using SettingPlace = std::variant<Contact Settings::*, DepartmentTable Settings::*,
+                                  std::string Settings::*, std::filesystem::path Settings::*>;
 
 struct SettingRow {
   std::string_view table;  // the [table] of the file it is in
@@ -60,6 +62,7 @@ constexpr SettingRow kSettingRows[] = {
     {"contact", "", "a contact line", &Settings::contact},
     {"departments", "", "a department name", &Settings::departments},
     {"ldap", "base", "the base DN", &Settings::ldap_base},
+    {"list", "directory", "the list's directory", &Settings::list_directory},
 };
 
 // "a, b and c".
@@ -170,6 +173,7 @@ class SettingsReader {
             [&](Contact Settings::*place) { settings.*place = contact(row, node); },
             [&](DepartmentTable Settings::*place) { settings.*place = departments(row, node); },
             [&](std::string Settings::*place) { settings.*place = line(row, key, node); },
+            [&](std::filesystem::path Settings::*place) { settings.*place = name(row, key, node); },
         },
         row.place);
   }
@@ -225,6 +229,16 @@ class SettingsReader {
     return text;
   }
 
+  // A name the system takes: a line as above, without the NUL no name holds.
+  std::filesystem::path name(const SettingRow& row, const toml::key& key,
+                             const toml::node& value) const {
+    std::string text = line(row, key, value);
+    if (text.find('\0') != std::string::npos)
+      fail(value.source(),
+           quoted(key.str()) + ": " + std::string(row.what) + " must be one line, not empty");
+    return text;
+  }
+
   // The string `value` in code page 437.
   std::string text_of(const toml::key& key, const toml::node& value, std::string_view what) const {
     if (!value.is_string())
@@ -243,16 +257,24 @@ Settings parse_settings(std::string_view text, std::string_view file_name) {
   return SettingsReader(file_name).read(text);
 }
 
-Settings load_settings() {
-  const std::filesystem::path path = resolve_file_name(kSettingsFileName);
+Settings load_settings(const std::vector<std::filesystem::path>& places) {
+  const std::optional<std::filesystem::path> found = first_settings_file(places);
+  if (!found) return Settings{};
+  const std::filesystem::path& path = *found;
+  // Named with its directory when it is not the working directory's.
+  const std::string name = path.string();
   // Memory running out on the way is this file's fault to report, with its
   // name, not a bare "std::bad_alloc".
   try {
     const std::optional<std::string> text = read_settings_text(path);
-    if (!text) return Settings{};
-    return parse_settings(*text, path.filename().string());
+    if (!text) return Settings{};  // gone since it was looked for
+    Settings settings = parse_settings(*text, name);
+    settings.source = path;
+    if (settings.list_directory.is_relative() && !settings.list_directory.empty())
+      settings.list_directory = path.parent_path() / settings.list_directory;
+    return settings;
   } catch (const std::bad_alloc&) {
-    throw SettingsFault(path.filename().string() + ": not enough memory to read it");
+    throw SettingsFault(name + ": not enough memory to read it");
   }
 }
 

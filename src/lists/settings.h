@@ -1,5 +1,5 @@
-// The organisation's own departments and contact, from the settings file
-// "kyn-list.toml" beside the list (its name matched as every name is):
+// The organisation's own departments and contact, and where its list is,
+// from the settings file in force (lists/settings_file.h):
 //
 //   [contact]      # the seven lines of the contact, each a string
 //   name = "The list keeper"
@@ -8,24 +8,29 @@
 //   qrt = "Hjortronlära"
 //   [ldap]         # where the LDIF of the extraction puts its entries
 //   base = "dc=kyn,dc=example"
+//   [list]         # the directory of E-MAIL.KYN and its KYN-LIST.RND
+//   directory = "/srv/kyn"
 //
 // Any table may be left out; a contact line left out is empty. Text is
 // UTF-8, kept in code page 437 (a character the code page lacks becomes
-// "?"). Without the file the built-in table and contact are in force. A
+// "?"). A relative list directory is taken from the settings file's own
+// directory. Without the file the built-in table and contact are in force
+// and the list is in the working directory. A
 // file that breaks a rule stops the program before it draws or writes
 // anything, so a mistake in it is never half taken up.
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lists/contact.h"
 #include "lists/department_table.h"
+#include "lists/settings_file.h"
 
 namespace kyn {
-
-inline constexpr const char* kSettingsFileName = "kyn-list.toml";
 
 inline constexpr const char* kBuiltInLdapBase = "dc=kyn,dc=example";
 
@@ -36,18 +41,25 @@ struct Settings {
   DepartmentTable departments = built_in_departments();
   Contact contact = built_in_contact();
   std::string ldap_base = kBuiltInLdapBase;  // UTF-8, as LDIF writes it
+  // Where E-MAIL.KYN and its KYN-LIST.RND are; empty: the working
+  // directory. Result files are written in the working directory anyway.
+  std::filesystem::path list_directory;
+  // The settings file these came from; empty: the built-in values.
+  std::filesystem::path source;
 };
 
 // A settings file that cannot be used: what() reads
-// "kyn-list.toml:3:1: what is wrong", naming the line and column.
+// "kyn-list.toml:3:1: what is wrong", naming the file in force (with its
+// directory when it is not the working directory's), the line and column.
 class SettingsFault : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// The settings in force in the working directory. Throws SettingsFault, or
-// std::system_error naming the file when it is there but cannot be read.
-Settings load_settings();
+// The settings of the first file of `places` that is there. Throws
+// SettingsFault, or std::system_error naming the file when it is there but
+// cannot be read.
+Settings load_settings(const std::vector<std::filesystem::path>& places = settings_file_places());
 
 // The settings the text of a settings file gives; `file_name` is the name a
 // fault gives the file.

@@ -147,7 +147,8 @@ class NestingScan {
 }  // namespace
 
 std::optional<std::string> read_settings_text(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
+  // With its directory when it is not the working directory's.
+  const std::string name = path.string();
   std::optional<RegularFileReader> reader;
   try {
     reader.emplace(path);

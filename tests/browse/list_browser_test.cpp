@@ -539,8 +539,11 @@ TEST_F(ListBrowserTest, ListOfMoreThan5000BytesIsBrowsedOtherwiseTooSmall) {
     // No status row and no title line.
     EXPECT_EQ(row_bytes(console_, 24), std::string(80, ' '));
     EXPECT_EQ(row_bytes(console_, 25), std::string(80, ' '));
-    // The list file is left as it was (created empty when it was missing).
-    EXPECT_EQ(read_file("KYN-LIST.RND").size(), c.bytes.value_or(0));
+    // The list file is left as it was: none is made where there was none.
+    EXPECT_EQ(std::filesystem::exists("KYN-LIST.RND"), c.bytes.has_value());
+    if (c.bytes) {
+      EXPECT_EQ(read_file("KYN-LIST.RND").size(), *c.bytes);
+    }
   }
 }
 

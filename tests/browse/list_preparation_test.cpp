@@ -42,9 +42,10 @@ struct ListStart {
     terminal.script(std::move(keys));
   }
   void run() {
-    if (!prepare_list_file(console, list, contact)) end_status = 0;
+    if (!prepare_list_file(console, list, location, contact)) end_status = 0;
   }
   Contact contact;
+  ListLocation location = locate_list({}, {});
   std::string row_text(int row) const { return std::string(record_text(row_bytes(console, row))); }
 };
 
@@ -206,8 +207,7 @@ TEST_F(PrepareListFileTest, MissingListScreenWaitsForEnterThenEndsTheProgram) {
     EXPECT_EQ(foreground_of(start.console, row, 1), 15);
   }
 
-  EXPECT_EQ(read_file("KYN-LIST.RND"), "") << "the list file stays behind empty";
-  EXPECT_EQ(directory_entries(), std::set<std::string>{"KYN-LIST.RND"});
+  EXPECT_EQ(directory_entries(), std::set<std::string>{}) << "no empty list file is left behind";
 }
 
 TEST_F(PrepareListFileTest, MissingListScreenShowsTheContactItIsGiven) {
@@ -237,8 +237,7 @@ TEST_F(PrepareListFileTest, EmptyTextListIsDeletedAndReportedMissingAtEveryStart
     start.run();
     EXPECT_EQ(start.end_status.value_or(-1), 0);
     EXPECT_EQ(start.row_text(2), "NO E-MAIL.KYN FILE FOUND") << screen_dump(start.console);
-    EXPECT_EQ(directory_entries(), std::set<std::string>{"KYN-LIST.RND"});
-    EXPECT_EQ(fs::file_size("KYN-LIST.RND"), 0u);
+    EXPECT_EQ(directory_entries(), std::set<std::string>{});
   }
 }
 

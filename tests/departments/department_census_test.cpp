@@ -266,8 +266,12 @@ TEST_F(DepartmentCensusTest, ShortListShowsTheYellowPromptAndLeavesTheCensusFile
     EXPECT_TRUE(row_in_colours(run.console.screen(), 1, 1, static_cast<int>(prompt.size()),
                                pc_attribute(kYellow, kBlue)));
     EXPECT_EQ(read_file(kCensus), census);
-    EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.@", "KYN-LIST.RND"}));
-    EXPECT_EQ(read_file("KYN-LIST.RND"), c.list.value_or(""));
+    if (c.list) {
+      EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.@", "KYN-LIST.RND"}));
+      EXPECT_EQ(read_file("KYN-LIST.RND"), *c.list);
+    } else {
+      EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.@"})) << "none is made";
+    }
   }
 }
 

@@ -50,8 +50,7 @@ TEST(EndToEndFileFaults, kill_during_conversion_leaves_no_half_list_and_the_next
     session.send_signal(SIGKILL);
     ASSERT_TRUE(session.wait_for_exit());
   }
-  ASSERT_TRUE(fs::exists(dir / "KYN-LIST.RND"));
-  EXPECT_EQ(fs::file_size(dir / "KYN-LIST.RND"), 0u) << "part of a list was put in place";
+  EXPECT_FALSE(fs::exists(dir / "KYN-LIST.RND")) << "part of a list was put in place";
 
   PtySession session(kyn_list_program(), dir.path());
   session.record_row_history(1);

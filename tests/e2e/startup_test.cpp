@@ -61,16 +61,16 @@ void expect_missing_list_screen(PtySession& session) {
   EXPECT_TRUE(cells_coloured(session, kPromptRow, 1, width_of(kMissingListPrompt), 15, 0));
 }
 
-TEST(EndToEndMissingList, screen_then_enter_ends_with_status_0_and_an_empty_list_file) {
+TEST(EndToEndMissingList, screen_then_enter_ends_with_status_0_and_no_list_file_made) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // made before the start
     std::vector<std::string> left_behind;                    // every file after the end
   };
   const std::vector<Case> cases = {
-      {"empty directory", {}, {"KYN-LIST.RND"}},
-      {"empty E-MAIL.KYN is deleted", {{"E-MAIL.KYN", ""}}, {"KYN-LIST.RND"}},
-      {"empty lower-case e-mail.kyn is deleted", {{"e-mail.kyn", ""}}, {"KYN-LIST.RND"}},
+      {"empty directory", {}, {}},
+      {"empty E-MAIL.KYN is deleted", {{"E-MAIL.KYN", ""}}, {}},
+      {"empty lower-case e-mail.kyn is deleted", {{"e-mail.kyn", ""}}, {}},
       {"empty list file from an earlier start", {{"KYN-LIST.RND", ""}}, {"KYN-LIST.RND"}},
       {"lower-case list file is the list file", {{"kyn-list.rnd", ""}}, {"kyn-list.rnd"}},
   };
@@ -86,7 +86,13 @@ TEST(EndToEndMissingList, screen_then_enter_ends_with_status_0_and_an_empty_list
     EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0})) << session.screen_dump();
     EXPECT_TRUE(terminal_given_back(session));
     EXPECT_EQ(file_names_in(dir.path()), c.left_behind);
-    EXPECT_EQ(fs::file_size(dir / c.left_behind.front()), 0u);
+    for (const std::string& name : c.left_behind) EXPECT_EQ(fs::file_size(dir / name), 0u);
+    // The commands then name the file that is missing.
+    if (c.left_behind.empty()) {
+      const PipedRun census =
+          run_without_terminal(kyn_list_program(), dir.path(), {}, kDefaultTimeout, {"--census"});
+      EXPECT_EQ(census.stderr_bytes, "kyn-list: E-MAIL.KYN is missing: there is no list to read\n");
+    }
   }
 }
 

@@ -114,11 +114,11 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
        "TAB "
        "(U+0009) are explicitly prohibited"},
       {"an unknown table", "[contact]\n[people]\n",
-       "kyn-list.toml:2:2: unknown table [people]: the file holds [contact], [departments] and "
-       "[ldap]"},
+       "kyn-list.toml:2:2: unknown table [people]: the file holds [contact], [departments], "
+       "[ldap] and [list]"},
       {"an unknown key outside the tables", "keeper = \"me\"\n",
-       "kyn-list.toml:1:1: unknown key \"keeper\": the file holds [contact], [departments] and "
-       "[ldap]"},
+       "kyn-list.toml:1:1: unknown key \"keeper\": the file holds [contact], [departments], "
+       "[ldap] and [list]"},
       {"an unknown contact line", "[contact]\nname = \"me\"\nphone = \"112\"\n",
        "kyn-list.toml:3:1: unknown contact line \"phone\": the lines are name, unit, department, "
        "institution, postal_address, country and email"},
