@@ -13,6 +13,7 @@
 #include "lists/department_code.h"
 #include "lists/formats/extraction_formats.h"
 #include "lists/list_query.h"
+#include "lists/settings_file.h"
 #include "text/visible_text.h"
 
 namespace kyn {
@@ -146,10 +147,14 @@ namespace {
 constexpr std::string_view kAbout =
     "The e-mail directory of the staff of KYN, full-screen in a terminal of\n"
     "80 columns by 25 rows. Run it in the directory that holds the staff list\n"
-    "E-MAIL.KYN: it turns the list into KYN-LIST.RND at its first start, lets\n"
-    "you browse and search it, extracts the addresses of chosen departments\n"
-    "(KYN-DEPT.CC, KYN-DEPT.LST, KYN-DEPT.RND) and counts the staff of every\n"
-    "department (KYN-DEPT.@, KYN-DEPT.ALL), all in that directory.\n";
+    "E-MAIL.KYN, or name the list's directory in the settings: it turns the\n"
+    "list into KYN-LIST.RND at its first start, lets you browse and search\n"
+    "it, extracts the addresses of chosen departments (KYN-DEPT.CC,\n"
+    "KYN-DEPT.LST, KYN-DEPT.RND) and counts the staff of every department\n"
+    "(KYN-DEPT.@, KYN-DEPT.ALL), these result files in the working directory.\n"
+    "Where you may not write the list's directory and its KYN-LIST.RND is\n"
+    "missing or older than E-MAIL.KYN, the screens and commands (--query\n"
+    "too) read a copy of your own, made under ~/.cache/kyn-list.\n";
 
 // The lines of --help that name an option: the option in the first 28
 // columns, then `text` filled out to 76 columns, each further line
@@ -207,9 +212,20 @@ constexpr HelpPart kHelpParts[] = {
     {HelpSection::kWritesNothing, "Without a terminal, writing nothing:\n", "", nullptr},
 };
 
+// The places of the settings file, and the one in force here.
+std::string settings_lines() {
+  return "The organisation's departments, the contact the screens name and the\n"
+         "list's directory come from the first settings file there is of\n"
+         "  kyn-list.toml in the working directory,\n"
+         "  $XDG_CONFIG_HOME/kyn-list/kyn-list.toml (~/.config/kyn-list/...),\n"
+         "  " +
+         std::string(kSystemSettingsDirectory) + "/" + kSettingsFileName +
+         ",\n"
+         "used whole; " +
+         settings_in_force_text(settings_file_places()) + ".\n";
+}
+
 constexpr std::string_view kClosing =
-    "The organisation's departments and the contact the screens name come\n"
-    "from kyn-list.toml in that directory, when it is there.\n"
     "\n"
     "For example, a weekly job:\n"
     "  kyn-list -C /srv/kyn --check && kyn-list -C /srv/kyn --convert &&\n"
@@ -232,6 +248,7 @@ std::string command_help_text() {
     if (part.after != nullptr) text += part.after();
   }
   text += "\n";
+  text += settings_lines();
   text += kClosing;
   return text;
 }

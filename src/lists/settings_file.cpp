@@ -36,7 +36,7 @@ std::string settings_in_force_text(const std::vector<fs::path>& places) {
   try {
     const std::optional<fs::path> file = first_settings_file(places);
     if (!file) return "none is there, so the built-in values are in force";
-    return "in force: " + file->string();
+    return "the one in force here is " + file->string();
   } catch (const std::system_error& error) {
     return error.what();
   }

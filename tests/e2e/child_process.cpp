@@ -40,6 +40,10 @@ std::vector<std::string> program_environment(
   variables["TERM"] = "xterm-256color";
   variables["LANG"] = "C.UTF-8";
   variables["LC_ALL"] = "C.UTF-8";
+  // Neither the settings nor the copies of lists of whoever runs the tests:
+  // no directory can be made under /dev/null.
+  variables["XDG_CONFIG_HOME"] = "/dev/null/config";
+  variables["XDG_CACHE_HOME"] = "/dev/null/cache";
   for (const auto& [name, value] : overrides) variables[name] = value;
   std::vector<std::string> result;
   for (const auto& [name, value] : variables) result.push_back(name + "=" + value);

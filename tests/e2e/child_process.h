@@ -30,8 +30,9 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status);
 ExitStatus status_from_wait(int wait_status);
 
 // The environment the program sees: the test's own, with the terminal type
-// and a UTF-8 locale fixed, and no LINES/COLUMNS that would override the
-// window size curses reads from the terminal; then `overrides`.
+// and a UTF-8 locale fixed, no LINES/COLUMNS that would override the
+// window size curses reads from the terminal, and XDG_CONFIG_HOME and
+// XDG_CACHE_HOME where nothing is; then `overrides`.
 std::vector<std::string> program_environment(
     const std::vector<std::pair<std::string, std::string>>& overrides);
 
