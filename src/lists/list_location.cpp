@@ -92,6 +92,8 @@ fs::path own_copy_folder(const fs::path& cache, const fs::path& directory) {
   const fs::path absolute = fs::absolute(directory.empty() ? fs::path(".") : directory, error);
   fs::path name = fs::weakly_canonical(absolute, error);
   if (error) name = absolute.lexically_normal();
+  if (!name.has_filename() && name.has_parent_path() && name != name.root_path())
+    name = name.parent_path();  // "/srv/kyn/" is "/srv/kyn"
   std::string folder = escaped(name.string());
   if (folder.size() > kLongestEscapedName) {
     static constexpr char kHex[] = "0123456789abcdef";

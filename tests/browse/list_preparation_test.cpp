@@ -2,6 +2,7 @@
 // list file only, and the screen shown when the text list is missing.
 #include "browse/list_preparation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,6 +158,72 @@ TEST_F(PrepareListFileTest, NamesInOtherCaseAreUsed) {
   EXPECT_EQ(start.list.record_count(), 1);
   EXPECT_EQ(directory_entries(), (std::set<std::string>{"e-mail.kyn", "kyn-list.rnd"}));
   EXPECT_EQ(read_file("kyn-list.rnd"), padded_record("x@dept.kyn.example"));
+}
+
+// --- a list the user may not write: their own copy -----------------------------
+
+// The list in a directory of its own, read through the user's own copy
+// under a cache directory.
+struct OwnCopyPlace {
+  TempDir list_dir;
+  TempDir cache;
+  ListLocation location() const {
+    ListLocation location = locate_list(list_dir.path(), cache.path());
+    location.own_copy = true;  // as when the directory is not the user's to write
+    location.list_file = own_copy_folder(cache.path(), list_dir.path()) / "KYN-LIST.RND";
+    return location;
+  }
+};
+
+TEST_F(PrepareListFileTest, OwnCopyIsMadeWithTheMessageAndMadeAgainOnlyWhenTheTextListChanges) {
+  OwnCopyPlace place;
+  const ListLocation location = place.location();
+  place.list_dir.write("KYN-LIST.RND", records_of(numbered_lines(70, "stale")));
+  const std::string shared = place.list_dir.read("KYN-LIST.RND");
+  const struct {
+    const char* name;
+    std::optional<std::vector<std::string>> new_lines;  // written before the start
+    bool converted;
+  } starts[] = {
+      {"first start", numbered_lines(70, "now"), true},
+      {"text list as it was", std::nullopt, false},
+      {"text list changed", numbered_lines(64, "later"), true},
+  };
+  std::vector<std::string> lines;
+  for (const auto& s : starts) {
+    SCOPED_TRACE(s.name);
+    if (s.new_lines) {
+      lines = *s.new_lines;
+      place.list_dir.write("E-MAIL.KYN", text_list_of(lines));
+      // Each text list its own time, as a change gives.
+      const timespec times[2] = {{0, UTIME_OMIT},
+                                 {static_cast<time_t>(1'700'000'000 + lines.size()), 0}};
+      ::utimensat(AT_FDCWD, (place.list_dir / "E-MAIL.KYN").c_str(), times, 0);
+    }
+    ListStart start;
+    start.location = location;
+    start.run();
+    EXPECT_FALSE(start.end_status);
+    EXPECT_EQ(start.row_text(1), s.converted ? "making random access file KYN-LIST.RND...done" : "")
+        << screen_dump(start.console);
+    ASSERT_TRUE(start.list.is_open());
+    EXPECT_EQ(start.list.path(), location.list_file);
+    const std::string records = read_file(location.list_file);
+    EXPECT_EQ(start.list.length_in_bytes(), static_cast<std::int64_t>(records.size()));
+    EXPECT_EQ(records, records_of(lines));
+  }
+  EXPECT_EQ(place.list_dir.read("KYN-LIST.RND"), shared) << "the list's own is not touched";
+  EXPECT_EQ(directory_entries(), std::set<std::string>{}) << "nothing in the working directory";
+}
+
+TEST_F(PrepareListFileTest, OwnCopyOfNoTextListIsTheMissingListScreenWithNothingMade) {
+  OwnCopyPlace place;
+  ListStart start({keys::kEnter});
+  start.location = place.location();
+  start.run();
+  EXPECT_EQ(start.end_status.value_or(-1), 0);
+  EXPECT_EQ(start.row_text(2), "NO E-MAIL.KYN FILE FOUND") << screen_dump(start.console);
+  EXPECT_FALSE(fs::exists(start.location.list_file.parent_path()));
 }
 
 // --- the missing-list screen ------------------------------------------------

@@ -173,6 +173,18 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
        "kyn-list.toml:2:8: \"base\": the base DN must be a string in quotes"},
       {"a base of two lines", "[ldap]\nbase = \"dc=a\\ndc=b\"\n",
        "kyn-list.toml:2:8: \"base\": the base DN must be one line, not empty"},
+      {"an unknown key in [list]", "[list]\nfolder = \"/srv/kyn\"\n",
+       "kyn-list.toml:2:1: unknown key \"folder\" in [list]: it holds directory"},
+      {"a list directory that is no string", "[list]\ndirectory = [\"/srv\"]\n",
+       "kyn-list.toml:2:13: \"directory\": the list's directory must be a string in quotes"},
+      {"an empty list directory", "[list]\ndirectory = \"\"\n",
+       "kyn-list.toml:2:13: \"directory\": the list's directory must be one line, not empty"},
+      {"a list directory with a line end", "[list]\ndirectory = \"/srv\\nkyn\"\n",
+       "kyn-list.toml:2:13: \"directory\": the list's directory must be one line, not empty"},
+      {"a list directory with a NUL", "[list]\ndirectory = \"/srv\\u0000kyn\"\n",
+       "kyn-list.toml:2:13: \"directory\": the list's directory must be one line, not empty"},
+      {"a list that is no table", "list = \"/srv/kyn\"\n",
+       "kyn-list.toml:1:8: \"list\" must be a table: [list]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,16 +266,16 @@ TEST(LoadSettingsTest, the_file_is_found_in_any_letter_case_and_named_as_it_is) 
     SCOPED_TRACE(c.file_name ? c.file_name : "no file");
     ScopedTempDir dir;
     if (c.file_name == nullptr) {
-      EXPECT_EQ(load_settings().departments.rows().size(),
+      EXPECT_EQ(load_settings({kSettingsFileName}).departments.rows().size(),
                 static_cast<std::size_t>(kBuiltInDepartments));
       EXPECT_TRUE(directory_entries().empty()) << "nothing is made";
       continue;
     }
     write_file(c.file_name, "[departments]\nqrt = \"Hjortron\"\n");
-    EXPECT_EQ(load_settings().departments.rows().size(), 1u);
+    EXPECT_EQ(load_settings({kSettingsFileName}).departments.rows().size(), 1u);
     write_file(c.file_name, "[departments]\nQrt = \"Hjortron\"\n");
     try {
-      load_settings();
+      load_settings({kSettingsFileName});
       ADD_FAILURE() << "taken";
     } catch (const SettingsFault& fault) {
       EXPECT_EQ(std::string(fault.what()).substr(0, std::string(c.named).size() + 5),
@@ -272,11 +284,103 @@ TEST(LoadSettingsTest, the_file_is_found_in_any_letter_case_and_named_as_it_is) 
   }
 }
 
+// --- which file is in force -----------------------------------------------------
+
+// The working directory's file, the user's and the host's, each giving a
+// department and a contact of its own.
+class SettingsPlacesTest : public ::testing::Test {
+ protected:
+  SettingsPlacesTest()
+      : places_{kSettingsFileName, user_ / kSettingsFileName, host_ / kSettingsFileName} {}
+
+  static std::string file_of(const std::string& who) {
+    return "[departments]\n" + who + " = \"" + who + "\"\n";
+  }
+
+  ScopedTempDir working_;
+  TempDir user_;
+  TempDir host_;
+  std::vector<fs::path> places_;
+};
+
+TEST_F(SettingsPlacesTest, the_first_file_there_is_used_whole_and_named) {
+  const struct {
+    const char* name;
+    bool working, user, host;
+    const char* in_force;  // "working", "user", "host" or none
+  } cases[] = {
+      {"none", false, false, false, nullptr},
+      {"the host's", false, false, true, "host"},
+      {"the user's", false, true, true, "user"},
+      {"the working one", true, true, true, "working"},
+      {"working over host", true, false, true, "working"},
+  };
+  const auto path_of = [&](const std::string& who) {
+    return who == "working" ? fs::path(kSettingsFileName) : places_[who == "user" ? 1 : 2];
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string who : {"working", "user", "host"}) fs::remove(path_of(who));
+    if (c.working) write_file(path_of("working"), file_of("working"));
+    if (c.user) write_file(path_of("user"), file_of("user"));
+    if (c.host) write_file(path_of("host"), file_of("host"));
+    const Settings settings = load_settings(places_);
+    if (c.in_force == nullptr) {
+      EXPECT_EQ(settings.source, fs::path());
+      EXPECT_EQ(settings.departments.rows().size(), static_cast<std::size_t>(kBuiltInDepartments));
+      EXPECT_EQ(settings_in_force_text(places_),
+                "none is there, so the built-in values are in force");
+      continue;
+    }
+    EXPECT_EQ(settings.source, path_of(c.in_force));
+    ASSERT_EQ(settings.departments.rows().size(), 1u) << "nothing is merged from the others";
+    EXPECT_EQ(settings.departments.rows()[0].code, c.in_force);
+    EXPECT_EQ(settings_in_force_text(places_),
+              "the one in force here is " + path_of(c.in_force).string());
+  }
+}
+
+TEST_F(SettingsPlacesTest, a_fault_names_the_file_in_force_with_its_directory) {
+  write_file(places_[2], "[departments]\nQrt = \"Hjortron\"\n");
+  try {
+    load_settings(places_);
+    ADD_FAILURE() << "taken";
+  } catch (const SettingsFault& fault) {
+    EXPECT_EQ(
+        std::string(fault.what()),
+        places_[2].string() + ":2:1: \"Qrt\": a department code may not hold capital letters");
+  }
+  // An unusable file in force is not passed over for the next one.
+  fs::create_directory(places_[1]);
+  EXPECT_THROW(load_settings(places_), std::system_error);
+}
+
+TEST_F(SettingsPlacesTest, a_relative_list_directory_is_taken_from_the_files_own_directory) {
+  const struct {
+    const char* name;
+    std::size_t place;
+    const char* directory;
+    fs::path expected;
+  } cases[] = {
+      {"the working one's", 0, "lists/kyn", "lists/kyn"},
+      {"the host's", 2, "lists/kyn", host_ / "lists/kyn"},
+      {"an absolute one", 2, "/srv/kyn", "/srv/kyn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& place : places_) fs::remove(place);
+    write_file(places_[c.place], std::string("[list]\ndirectory = \"") + c.directory + "\"\n");
+    EXPECT_EQ(load_settings(places_).list_directory, c.expected);
+  }
+  fs::remove(places_[2]);
+  EXPECT_EQ(load_settings(places_).list_directory, fs::path()) << "the working directory";
+}
+
 TEST(LoadSettingsTest, a_file_that_cannot_be_read_is_an_error_naming_it) {
   ScopedTempDir dir;
   fs::create_directory("kyn-list.toml");
   try {
-    load_settings();
+    load_settings({kSettingsFileName});
     ADD_FAILURE() << "taken";
   } catch (const std::system_error& error) {
     EXPECT_EQ(error.code(), std::make_error_code(std::errc::is_a_directory));
