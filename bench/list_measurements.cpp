@@ -15,6 +15,7 @@
 #include "peer_command.h"
 #include "process_usage.h"
 #include "program_session.h"
+#include "shared_list.h"
 #include "text/ascii_case.h"
 
 namespace kyn::bench {
@@ -242,6 +243,13 @@ ListResults measure_list(const BenchList& list, const RunSettings& settings, boo
     disk_at_rest();
     for (int round = 0; round < settings.rounds; ++round)
       results.startup.add(startup_round(settings.program, list.dir));
+    const SharedList shared(list.dir);
+    if (!shared.unwritable())
+      results.notes.push_back(
+          "the list's directory could not be made unwritable: the shared "
+          "start-up read it as its keeper does");
+    for (int round = 0; round < settings.rounds; ++round)
+      results.shared_startup.add(startup_round(settings.program, shared.user_dir()));
   }
   measure_in_one_run(results, facts, settings);
   check_batch_commands(results, facts, settings);

@@ -36,6 +36,9 @@ struct ListResults {
   bool full = false;
   SideBySide conversion, extraction;
   Samples startup;
+  // Start-up of a user whose settings name the list's directory, which
+  // they may not write (bench/shared_list.h).
+  Samples shared_startup;
   KeyBytes program_bytes, pager_bytes;
   // A screen waiting for a key: the share of a core it takes and the bytes
   // a second it writes to the terminal.

@@ -137,6 +137,11 @@ ResultTable table_of(const std::vector<ListResults>& results, const RunSettings&
                            kStartupSeconds);
   }
   for (const ListResults& list : results) {
+    if (list.full && list.list.lines == kLargestTargetList)
+      table.add_time_alone("start-up to the main menu, list shared read-only", list.list.lines,
+                           list.shared_startup, kStartupSeconds);
+  }
+  for (const ListResults& list : results) {
     if (list.full) add_byte_rows(table, list);
   }
   for (const ListResults& list : results) {
@@ -161,7 +166,9 @@ void print_method(const RunSettings& settings, std::FILE* out) {
                "included, as the peer's is). Extraction: from the Enter that starts the scan, the "
                "\"y\" that takes the last code (the generated codes are not in the program's "
                "department table). Start-up: from exec to the complete main menu, the speed "
-               "measurement included.\n"
+               "measurement included; shared read-only: started in a directory of its own whose "
+               "kyn-list.toml names the list's directory, made unwritable meanwhile, so that its "
+               "current KYN-LIST.RND is read in place as every user but its keeper reads it.\n"
                "- Terminal bytes: all output from the key until %d ms of quiet; the repeated "
                "search looks for the middle department's \"@code.\" again. less runs without "
                "options or input filter on the list converted to UTF-8.\n",
