@@ -291,5 +291,53 @@ TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_
   }
 }
 
+// The working directory's file before the user's (XDG_CONFIG_HOME), which
+// is used whole: --help names the one in force, a fault in the user's is
+// named with its directory, and the list's directory it names is read.
+TEST(EndToEndSettingsInForce, help_and_faults_name_the_file_in_force_and_its_list_is_read) {
+  ScratchDir work;
+  ScratchDir config;
+  ScratchDir list_dir;
+  const std::string sample = kyn::testing::read_file(sample_list_path());
+  list_dir.write("E-MAIL.KYN", sample);
+  list_dir.write("KYN-LIST.RND", list_file_of(sample));
+  fs::create_directory(config / "kyn-list");
+  const fs::path user_file = config / "kyn-list" / "kyn-list.toml";
+  const auto as_user = [&](const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"XDG_CONFIG_HOME=" + config.path().string(),
+                                        kyn_list_program().string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run_without_terminal("/usr/bin/env", work.path(), {}, kDefaultTimeout, command);
+  };
+  const auto help_names = [&](const std::string& in_force) {
+    const PipedRun help = as_user({"--help"});
+    return help.stdout_bytes.find("used whole; " + in_force + ".\n") != std::string::npos;
+  };
+
+  EXPECT_TRUE(help_names("none is there, so the built-in values are in force"));
+  kyn::testing::write_file(user_file, "[list]\ndirectory = \"" + list_dir.path().string() +
+                                          "\"\n[departments]\nqrt = \"Hjortron\"\n");
+  EXPECT_TRUE(help_names("the one in force here is " + user_file.string()));
+  const PipedRun departments = as_user({"--departments"});
+  EXPECT_EQ(departments.stdout_bytes, "qrt\tHjortron\n");
+  const PipedRun extraction = as_user({"--extract", "qrt"});
+  EXPECT_EQ(extraction.status, (ExitStatus{0, 0})) << extraction.stderr_bytes;
+  EXPECT_EQ(names_in(work.path()),
+            (std::vector<std::string>{"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"}))
+      << "the results in the working directory";
+  EXPECT_EQ(names_in(list_dir.path()), (std::vector<std::string>{"E-MAIL.KYN", "KYN-LIST.RND"}));
+
+  kyn::testing::write_file(user_file, "[list]\nfolder = \"/srv\"\n");
+  const PipedRun fault = as_user({"--census"});
+  EXPECT_EQ(fault.status, (ExitStatus{1, 0}));
+  EXPECT_EQ(fault.stderr_bytes, "kyn-list: " + user_file.string() +
+                                    ":2:1: unknown key \"folder\" in [list]: it holds directory\n");
+
+  work.write("kyn-list.toml", "[departments]\nbx = \"Bl\xC3\xA5\"\n");
+  EXPECT_TRUE(help_names("the one in force here is kyn-list.toml"));
+  EXPECT_EQ(as_user({"--departments"}).stdout_bytes, "bx\tBl\xC3\xA5\n")
+      << "the working directory's, whole, over the user's faulty one";
+}
+
 }  // namespace
 }  // namespace kyn::e2e

@@ -10,11 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -187,6 +190,74 @@ TEST_F(EndToEndSharedList, a_stale_list_there_gives_the_hits_of_the_text_list_as
   ASSERT_EQ(convert.status, (ExitStatus{0, 0})) << convert.stderr_bytes;
   EXPECT_EQ(run_as_user({"--query", "zebulon"}).status, (ExitStatus{1, 0}));
   EXPECT_EQ(kyn::testing::read_file(list_dir_ / "KYN-LIST.RND"), list_file_of(sample_));
+}
+
+// A list of `entries` entries, one in `qrt_every` in department qrt, the
+// rest in bx.
+std::string list_with_qrt_every(int entries, int qrt_every) {
+  std::string text;
+  for (int n = 1; n <= entries; ++n) {
+    const char* code = n % qrt_every == 0 ? "qrt" : "bx";
+    text += "Person " + std::to_string(n) + ", Department\r\n   person." + std::to_string(n) + "@" +
+            code + ".kyn.example\r\n";
+  }
+  return text;
+}
+
+// The keeper puts a changed E-MAIL.KYN in place (written beside it and
+// renamed, as a file others read is replaced) and converts it, again and
+// again, while two runs of the user extract from it at once: each run's
+// hits are those of one whole version of the list, never of a half-made
+// KYN-LIST.RND. In the rounds whose E-MAIL.KYN keeps an old time the runs
+// read the shared one while it is replaced; in the others they make their
+// own copies at once.
+TEST_F(EndToEndSharedList, runs_during_the_keepers_conversions_see_one_whole_list_or_the_other) {
+  constexpr int kEntries = 100'000;
+  const std::string versions[] = {list_with_qrt_every(kEntries, 10),
+                                  list_with_qrt_every(kEntries, 25)};
+  const std::string answers[] = {std::to_string(kEntries / 10) + " hits\n",
+                                 std::to_string(kEntries / 25) + " hits\n"};
+  keep_list(versions[0], versions[0], true);
+  std::atomic<bool> keeping{true};
+  std::thread keeper([&] {
+    for (int round = 1; round <= 8; ++round) {
+      const fs::path beside = list_dir_ / ".E-MAIL.KYN.new";
+      kyn::testing::write_file(beside, versions[round % 2]);
+      fs::permissions(beside, fs::perms(0644));
+      fs::rename(beside, list_dir_ / "E-MAIL.KYN");
+      if (round % 4 < 2) set_time(list_dir_ / "E-MAIL.KYN", kTextTime);
+      const PipedRun convert =
+          run_without_terminal(kyn_list_program(), list_dir_, {}, kDefaultTimeout, {"--convert"});
+      EXPECT_EQ(convert.status, (ExitStatus{0, 0})) << convert.stderr_bytes;
+    }
+    keeping = false;
+  });
+  std::mutex mutex;
+  std::vector<PipedRun> runs;
+  const auto user = [&] {
+    while (keeping) {
+      PipedRun run = run_as_user({"--extract", "qrt"});
+      const std::lock_guard<std::mutex> lock(mutex);
+      runs.push_back(std::move(run));
+    }
+  };
+  std::thread first(user);
+  std::thread second(user);
+  keeper.join();
+  first.join();
+  second.join();
+  ASSERT_GT(runs.size(), 2u);
+  for (const PipedRun& run : runs) {
+    EXPECT_EQ(run.status, (ExitStatus{0, 0})) << run.stderr_bytes;
+    EXPECT_TRUE(run.stdout_bytes == answers[0] || run.stdout_bytes == answers[1])
+        << run.stdout_bytes << run.stderr_bytes;
+  }
+  const fs::path copies = home_ / ".cache/kyn-list";
+  if (fs::exists(copies)) {
+    for (const auto& folder : fs::directory_iterator(copies))
+      for (const auto& file : fs::directory_iterator(folder))
+        EXPECT_EQ(file.path().filename(), "KYN-LIST.RND") << "nothing else stays behind";
+  }
 }
 
 TEST_F(EndToEndSharedList, the_screens_extract_and_count_into_the_working_directory) {
