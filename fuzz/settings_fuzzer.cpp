@@ -2,7 +2,7 @@
 // than a SettingsFault naming the file, a line and a column, and whatever
 // it takes keeps the rules of the table and the screens: every code one
 // the dialogue can type and match, every "code = name" row and contact line
-// within 80 columns.
+// within 80 columns, a list directory one line.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const std::string_view line : kyn::contact_lines(settings.contact))
       if (line.size() > 80) std::abort();
+    // A list directory given is one line of a name the file system takes.
+    if (settings.list_directory.native().find_first_of(std::string("\r\n\0", 3)) !=
+        std::string::npos)
+      std::abort();
   } catch (const kyn::SettingsFault& fault) {
     if (!std::string_view(fault.what()).starts_with("kyn-list.toml:")) std::abort();
   }
