@@ -326,6 +326,12 @@ TEST(EndToEndSettingsInForce, help_and_faults_name_the_file_in_force_and_its_lis
             (std::vector<std::string>{"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"}))
       << "the results in the working directory";
   EXPECT_EQ(names_in(list_dir.path()), (std::vector<std::string>{"E-MAIL.KYN", "KYN-LIST.RND"}));
+  // The user's table knows qrt alone: the check's findings name the list
+  // where it is.
+  const PipedRun check = as_user({"--check"});
+  EXPECT_EQ(check.status, (ExitStatus{1, 0})) << check.stderr_bytes;
+  EXPECT_TRUE(check.stdout_bytes.starts_with((list_dir / "E-MAIL.KYN").string() + ":"))
+      << check.stdout_bytes.substr(0, 200);
 
   kyn::testing::write_file(user_file, "[list]\nfolder = \"/srv\"\n");
   const PipedRun fault = as_user({"--census"});
