@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <utility>
 
 #include "console/console.h"
 #include "lists/contact.h"
