@@ -320,6 +320,13 @@ TEST(EndToEndSettingsInForce, help_and_faults_name_the_file_in_force_and_its_lis
   EXPECT_TRUE(help_names("the one in force here is " + user_file.string()));
   const PipedRun departments = as_user({"--departments"});
   EXPECT_EQ(departments.stdout_bytes, "qrt\tHjortron\n");
+  // The keeper's conversion from anywhere refreshes the list where it is.
+  list_dir.write("KYN-LIST.RND", "stale");
+  const PipedRun convert = as_user({"--convert"});
+  EXPECT_EQ(convert.stdout_bytes, std::to_string(list_records(sample).size()) + " records in " +
+                                      (list_dir / "KYN-LIST.RND").string() + "\n");
+  EXPECT_EQ(list_dir.read("KYN-LIST.RND"), list_file_of(sample));
+  EXPECT_TRUE(names_in(work.path()).empty()) << "nothing made in the working directory";
   const PipedRun extraction = as_user({"--extract", "qrt"});
   EXPECT_EQ(extraction.status, (ExitStatus{0, 0})) << extraction.stderr_bytes;
   EXPECT_EQ(names_in(work.path()),
