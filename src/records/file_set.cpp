@@ -184,7 +184,12 @@ void ReplacementSet::commit(TurnObserver* observer) {
     renames.push_back({file->temporary_path().filename(), file->path().filename()});
   const fs::path journal = folder / kJournalName;
   write_set_journal(journal, renames);
-  sync_directory_of(journal, "cannot write");
+  try {
+    sync_directory_of(journal, "cannot write");
+  } catch (const std::system_error&) {
+    ::unlink(journal.c_str());  // nothing renamed yet: the earlier set stays, whole
+    throw;
+  }
   // From here on the journal stands for the temporary files: a rename that
   // fails after the first leaves them to the next run, which finishes the set.
   for (const auto& file : files_) file->hand_over();
