@@ -113,16 +113,36 @@ TEST(EndToEndCommandLine, help_in_a_terminal_leaves_its_modes_and_screen_alone) 
   EXPECT_FALSE(fs::exists(dir / "KYN-LIST.RND"));
 }
 
+// A short answer waits in stdio's buffer for the last flush; a long one
+// goes out in blocks past the buffer, whose failures only the stream's
+// error flag remembers at the end.
 TEST(EndToEndCommandLine, an_answer_that_cannot_be_written_is_a_failure) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  ScratchDir dir;
-  SessionOptions options;
-  options.stdout_file = "/dev/full";
-  options.stderr_file = dir / "stderr.txt";
-  PtySession session(kyn_list_program(), dir.path(), options, {"--version"});
-  EXPECT_EQ(session.wait_for_exit(), (ExitStatus{1, 0}));
-  EXPECT_TRUE(dir.read("stderr.txt").starts_with("kyn-list: cannot write the answer: "))
-      << dir.read("stderr.txt");
+  // 20,000 addresses of seven departments: 669,002 bytes as lines.
+  const std::string long_list = generated_list(20000);
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"a line", {"--version"}},
+      {"600 KB",
+       {"--extract", "--format", "lines", "dept00", "dept01", "dept02", "dept03", "dept04",
+        "dept05", "dept06"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.write("E-MAIL.KYN", long_list);
+    dir.write("KYN-LIST.RND", list_file_of(long_list));
+    SessionOptions options;
+    options.stdout_file = "/dev/full";
+    options.stderr_file = dir / "stderr.txt";
+    PtySession session(kyn_list_program(), dir.path(), options, c.arguments);
+    EXPECT_EQ(session.wait_for_exit(), (ExitStatus{1, 0}));
+    EXPECT_TRUE(dir.read("stderr.txt")
+                    .ends_with("kyn-list: cannot write the answer: No space left on device\n"))
+        << dir.read("stderr.txt");
+  }
 }
 
 }  // namespace
