@@ -44,7 +44,8 @@ ensure_packages() {
 # What building the program needs.
 KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base libtomlplusplus-dev)
 # What scripts/check-package needs to make the Debian package and check it.
-KYN_PACKAGE_PACKAGES=(dpkg-dev file man-db groff-base lintian systemd)
+# (devscripts for hardening-check).
+KYN_PACKAGE_PACKAGES=(dpkg-dev file man-db groff-base lintian systemd devscripts)
 # What the tests and benchmarks need besides (ICU: the Unicode classes the
 # messages' escapes are held against).
 KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev libicu-dev "${KYN_PACKAGE_PACKAGES[@]}")
