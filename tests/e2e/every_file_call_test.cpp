@@ -243,15 +243,16 @@ bool temporary_of_the_set(const std::string& name, const std::vector<std::string
 
 // A call whose failure may cost the set something: any call that makes,
 // writes, syncs, renames or removes one of its files, their temporary
-// files or its journal; the taking of the lock; a sync of the directory.
-// A file only read, the directory's descriptor and the lock once let go
-// lose nothing when they fail to close or go.
+// files or its journal; the taking of a lock; a sync of the directory.
+// A file only read, the directory's descriptor and a lock once let go
+// lose nothing when they fail to close, go or be given back.
 bool failure_must_be_reported(const Call& call, const std::vector<std::string>& files) {
-  if (call.call == "close-reading") return false;
+  if (call.call == "close-reading" || call.call == "unlock") return false;
   for (const std::string& name : call.names) {
     if (temporary_of_the_set(name, files) || name == kJournal) return true;
     if (among(name, files) && call.call != "close") return true;
-    if (name == kLock && (call.call.starts_with("open") || call.call == "flock")) return true;
+    if (call.call == "flock") return true;  // a lock not taken lets two runs mix their files
+    if (name == kLock && call.call.starts_with("open")) return true;
     if (name == "." && (call.call == "fsync" || call.call == "fdatasync")) return true;
   }
   return false;

@@ -17,7 +17,8 @@
 // a directory; a rename or removal), counted together in the order they come:
 //   KYN_FILE_CALLS_TRACE=PATH  add "CALL NAME..." to PATH for each of them
 //                              ("close-reading" for a descriptor open only
-//                              for reading)
+//                              for reading, "unlock" for a flock that
+//                              gives a lock back)
 //   KYN_FILE_CALLS_AT=N:WHAT   at the N-th of them: "kill" ends the process
 //                              with SIGKILL instead; "ENOSPC" or "EIO" fails
 //                              it with that error (a close still closes, as
@@ -30,6 +31,7 @@
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -312,9 +314,11 @@ int fdatasync(int fd) {
   return on_descriptor("fdatasync", fd, true, [&] { return next(fd); });
 }
 
+// "unlock" for LOCK_UN, which gives a lock back.
 int flock(int fd, int operation) {
   static const auto next = next_of<int (*)(int, int)>("flock");
-  return on_descriptor("flock", fd, false, [&] { return next(fd, operation); });
+  const char* call = (operation & LOCK_UN) != 0 ? "unlock" : "flock";
+  return on_descriptor(call, fd, false, [&] { return next(fd, operation); });
 }
 
 // A close that fails has closed the descriptor all the same. One of a
