@@ -11,7 +11,9 @@
 //     and nothing beside them; one that comes once the first of the new
 //     files is in place leaves the rest to the next start, which puts the
 //     new ones in place whole; one that costs nothing (a file only read
-//     that fails to close) may go by, and then the run is as if whole.
+//     that fails to close) may go by, and then the run is as if whole;
+//     a start that only reads the list answers whatever fails as it
+//     finishes a set on its way, and the next start finishes it.
 // A lock file the run held may stay behind: it is empty, and locks nothing
 // once no process holds it.
 #include <gtest/gtest.h>
@@ -155,7 +157,9 @@ struct EntryPoint {
   Start start;
   const Start& again;
   // Its directory holds half of one set and half of another: every run
-  // must end in the new set, at once or at the next start.
+  // must end in the new set, at once or at the next start. The start is
+  // one that only reads the list, and so never fails for what it could
+  // not finish.
   bool finishes_a_set = false;
 };
 
@@ -243,23 +247,26 @@ bool temporary_of_the_set(const std::string& name, const std::vector<std::string
 
 // A call whose failure may cost the set something: any call that makes,
 // writes, syncs, renames or removes one of its files, their temporary
-// files or its journal; the taking of a lock; a sync of the directory.
+// files or its journal; the taking of the set's lock; a sync of the
+// directory.
 // A file only read, the directory's descriptor and a lock once let go
 // lose nothing when they fail to close, go or be given back.
 bool failure_must_be_reported(const Call& call, const std::vector<std::string>& files) {
   if (call.call == "close-reading" || call.call == "unlock") return false;
   for (const std::string& name : call.names) {
+    // A temporary file's lock only tells other runs that it is alive;
+    // where none can be had, no other run can take it to find it dead.
+    if (call.call == "flock") return !temporary_of_the_set(name, files);
     if (temporary_of_the_set(name, files) || name == kJournal) return true;
     if (among(name, files) && call.call != "close") return true;
-    if (call.call == "flock") return true;  // a lock not taken lets two runs mix their files
     if (name == kLock && call.call.starts_with("open")) return true;
     if (name == "." && (call.call == "fsync" || call.call == "fdatasync")) return true;
   }
   return false;
 }
 
-// Whether the message names the file of the call: a sync of the directory
-// is one of the set's files or its journal.
+// Whether the message names the file of the call: the directory, or for
+// a sync of it one of the set's files or its journal.
 bool names_the_file(const std::string& message, const Call& call,
                     const std::vector<std::string>& files) {
   std::vector<std::string> names;
@@ -267,6 +274,7 @@ bool names_the_file(const std::string& message, const Call& call,
     if (name == ".") {
       names.insert(names.end(), files.begin(), files.end());
       names.push_back(kJournal);
+      names.push_back(".");
     } else {
       names.push_back(file_of(name));
     }
@@ -373,6 +381,16 @@ TEST_P(EveryFileCallFailing, each_call_that_fails_is_told_and_leaves_one_set_who
     ASSERT_TRUE(run.status == (ExitStatus{0, 0}) || run.status == (ExitStatus{1, 0}))
         << run.stderr_bytes;
 
+    if (run.status == (ExitStatus{0, 0}) && entry.finishes_a_set) {
+      // A start that only reads answers from the list whatever fails as it
+      // finishes the set, and leaves what it could not do to the next start.
+      EXPECT_EQ(run.stdout_bytes, whole.outcome.stdout_bytes);
+      const Outcome next = started(entry.again, dir.path(), {});
+      ASSERT_EQ(next.status, (ExitStatus{0, 0})) << next.stderr_bytes;
+      EXPECT_EQ(files_in(dir.path(), entry.files), whole.latest);
+      EXPECT_EQ(names_in(dir.path()), whole.names) << "something is left behind";
+      return;
+    }
     if (run.status == (ExitStatus{0, 0})) {
       EXPECT_FALSE(failure_must_be_reported(failed, entry.files)) << "a failure told as success";
       EXPECT_EQ(run.stdout_bytes, whole.outcome.stdout_bytes);
