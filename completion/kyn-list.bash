@@ -97,7 +97,7 @@ _kyn_list() {
     return 0
   fi
 
-  local command=${COMP_WORDS[i]}
+  local command=${COMP_WORDS[i]} j
   local -a formats
   case $command in
     --extract) formats=(cc lines csv vcard ldif mutt) ;;
@@ -105,12 +105,16 @@ _kyn_list() {
     *) return 0 ;;
   esac
   if [[ $prev == --format ]]; then
+    # After --print, --format is refused: no format to offer.
+    for ((j = i + 1; j < COMP_CWORD - 1; j++)); do
+      [[ ${COMP_WORDS[j]} == --print ]] && return 0
+    done
     _kyn_list_offer "$cur" "${formats[@]}"
     return 0
   fi
 
   # What the words after the command have given already.
-  local print="" format="" word j
+  local print="" format="" word
   local -A given=()
   for ((j = i + 1; j < COMP_CWORD; j++)); do
     word=${COMP_WORDS[j]}
@@ -123,8 +127,8 @@ _kyn_list() {
       *) given[${word,,}]=1 ;;
     esac
   done
-  [[ -z $print ]] && _kyn_list_offer "$cur" --print
-  [[ -z $format ]] && _kyn_list_offer "$cur" --format
+  # The program takes one of --print and --format, once.
+  [[ -z $print && -z $format ]] && _kyn_list_offer "$cur" --print --format
   if [[ $command == --extract && $cur != -* ]]; then
     # The program takes codes in either case.
     local code

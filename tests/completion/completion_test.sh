@@ -116,16 +116,17 @@ check 'kyn-list -C alpha -C b' beta
 # The formats of the command --format follows.
 check 'kyn-list --extract --format ' cc lines csv vcard ldif mutt
 check 'kyn-list --extract --format c' cc csv
-check 'kyn-list --extract --print --format ' cc lines csv vcard ldif mutt
+# One of --print and --format, once: neither is offered after the other.
+check 'kyn-list --extract --print --format '
 check 'kyn-list -C alpha --extract qrt --format l' lines ldif
 check 'kyn-list --census --format ' text csv
-check 'kyn-list --census --print --format c' csv
+check 'kyn-list --census --print --format c'
 
-# What follows --census: its two options, once each, and no codes.
+# What follows --census: one of its two options, and no codes.
 check 'kyn-list --census ' --print --format
 did_not_run
-check 'kyn-list --census --print ' --format
-check 'kyn-list --census --format csv ' --print
+check 'kyn-list --census --print '
+check 'kyn-list --census --format csv '
 check 'kyn-list --census --format csv --print '
 
 # What follows --extract: its options and the codes the program lists,
@@ -135,10 +136,10 @@ ran_with "$work" --departments
 check 'kyn-list --extract q' qrt
 check 'kyn-list --extract Q' qrt
 check 'kyn-list --extract --' --print --format
-check 'kyn-list --extract --print --format csv ' qrt cc
-check 'kyn-list --extract --format cc ' --print qrt cc
+check 'kyn-list --extract --print ' qrt cc
+check 'kyn-list --extract --format cc ' qrt cc
 check 'kyn-list --extract qrt ' --print --format cc
-check 'kyn-list --extract QRT cc --print ' --format
+check 'kyn-list --extract QRT cc --print '
 check 'kyn-list -C alpha --extract ' --print --format qrt cc
 ran_with "$work" -C alpha --departments
 check 'kyn-list -C alpha -C ../beta --extract --print c' cc
