@@ -1,6 +1,8 @@
 // --format vcard: one vCard 4.0 (RFC 6350) per hit, with the name as the
-// list writes it (FN) and taken apart (N: the surname first), the address,
-// and the organisation with the department (ORG). CR LF line ends; a line
+// list writes it (FN) and taken apart (N: the surname first), a UID that
+// stays the same for the same address on every run (so an address book
+// that takes the cards in again updates them rather than doubling them),
+// the work address, and the organisation with the department (ORG). CR LF line ends; a line
 // longer than 75 octets is folded, never inside a character.
 #pragma once
 
@@ -20,6 +22,9 @@ class VcardFormat final : public FormatWriter {
   void put_line(std::string_view line);
 };
 
+// "urn:uuid:" and the name-based UUID (version 5, SHA-1) of "mailto:ADDRESS"
+// in the namespace of URLs.
+std::string vcard_uid(std::string_view address);
 // A text value with "\", ",", ";" and line ends escaped.
 std::string vcard_text(std::string_view text);
 // `line` as it goes out: folded after 75 octets, each further line begun

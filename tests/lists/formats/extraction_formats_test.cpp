@@ -183,12 +183,15 @@ TEST_F(FormatWriterTest, a_code_given_twice_gives_its_hits_once_but_in_cc) {
             "alias bx \"Cher\" <b@bx.kyn.example>, \"Berg Anna\" <anna@bx.kyn.example>\n");
 }
 
+// The UIDs are Python's uuid.uuid5(uuid.NAMESPACE_URL, "mailto:" + address).
 TEST_F(FormatWriterTest, vcards_and_ldif_entries_name_the_person_the_department_and_the_code) {
   EXPECT_EQ(printed("vcard", {"bx"}),
-            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Cher\r\nN:Cher;;;;\r\nEMAIL:b@bx.kyn.example\r\n"
-            "ORG:KYN;Blåbär\\, norra\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Cher\r\nN:Cher;;;;\r\n"
+            "UID:urn:uuid:dbcd52e3-962f-579c-97f7-53e03dc6466e\r\n"
+            "EMAIL;TYPE=work:b@bx.kyn.example\r\nORG:KYN;Blåbär\\, norra\r\nEND:VCARD\r\n"
             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Berg Anna\r\nN:Berg;Anna;;;\r\n"
-            "EMAIL:anna@bx.kyn.example\r\nORG:KYN;Blåbär\r\nEND:VCARD\r\n");
+            "UID:urn:uuid:c0df8f0d-cf31-5f7c-a300-d7e4622f79ad\r\n"
+            "EMAIL;TYPE=work:anna@bx.kyn.example\r\nORG:KYN;Blåbär\r\nEND:VCARD\r\n");
   const std::string ldif = printed("ldif", {"qrt", "bx"});
   EXPECT_TRUE(
       ldif.starts_with("version: 1\n\ndn: ou=qrt,dc=kyn,dc=example\nobjectClass: top\n"
