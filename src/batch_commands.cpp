@@ -191,6 +191,8 @@ int run_extract(const CommandLine& command_line, const Settings& settings) {
       make_format_writer(command_line.format, staged.file(), codes, FormatSettings(settings));
   extract_departments(codes, {printer.get()}, &waiting_notice, list_file);
   staged.print();
+  for (const std::string& note : printer->notes())
+    std::fprintf(stderr, "kyn-list: %s\n", note.c_str());
   if (printer->found_any()) return exit_status::kDone;
   say("nothing found");
   return exit_status::kNothingFound;

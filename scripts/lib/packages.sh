@@ -42,7 +42,8 @@ ensure_packages() {
 }
 
 # What building the program needs.
-KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base libtomlplusplus-dev)
+KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base libtomlplusplus-dev
+  libidn2-dev libldap-dev)
 # What scripts/check-package needs to make the Debian package and check it.
 # (devscripts for hardening-check).
 KYN_PACKAGE_PACKAGES=(dpkg-dev file man-db groff-base lintian systemd devscripts)
@@ -53,5 +54,7 @@ KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev libicu-dev "${KYN_
 KYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The programs that read the extraction's formats, for tests/formats/: an
 # LDAP server and its tools, a vCard parser, a mail program for its aliases
-# and its query menu, and a terminal emulator to read that menu with.
-KYN_READER_PACKAGES=(slapd ldap-utils python3-vobject neomutt python3-pyte)
+# and its query menu, and a terminal emulator to read that menu with; two
+# address books (khard, abook), the query tools of lbdb, and Gnumeric's
+# ssconvert for the CSV.
+KYN_READER_PACKAGES=(slapd ldap-utils python3-vobject neomutt python3-pyte khard abook lbdb gnumeric)

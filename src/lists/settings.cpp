@@ -27,6 +27,7 @@
 #include <toml++/toml.h>
 
 #include "lists/department_code.h"
+#include "lists/ldap_dn_check.h"
 #include "lists/settings_text.h"
 #include "records/file_error.h"
 #include "records/record_file.h"
@@ -54,15 +55,20 @@ struct SettingRow {
   std::string_view key;    // its key in that table; "" for the table whole
   std::string_view what;   // what a message calls its value
   SettingPlace place;
+  // For a line: whether a text is one, and what one is, for a message.
+  bool (*holds)(const std::string&);
+  std::string_view form;
 };
 
 // Every setting the file may hold, one row each, its tables in the order a
 // message lists them.
 constexpr SettingRow kSettingRows[] = {
-    {"contact", "", "a contact line", &Settings::contact},
-    {"departments", "", "a department name", &Settings::departments},
-    {"ldap", "base", "the base DN", &Settings::ldap_base},
-    {"list", "directory", "the list's directory", &Settings::list_directory},
+    {"contact", "", "a contact line", &Settings::contact, nullptr, ""},
+    {"departments", "", "a department name", &Settings::departments, nullptr, ""},
+    // Read by the LDAP library's own parser, as a directory reads it.
+    {"ldap", "base", "the base DN", &Settings::ldap_base, is_ldap_dn,
+     "a DN, such as \"dc=kyn,dc=example\" or \"ou=staff,o=KYN\""},
+    {"list", "directory", "the list's directory", &Settings::list_directory, nullptr, ""},
 };
 
 // "a, b and c".
@@ -226,6 +232,9 @@ class SettingsReader {
     if (text.empty() || text.find_first_of("\r\n") != std::string::npos)
       fail(value.source(),
            quoted(key.str()) + ": " + std::string(row.what) + " must be one line, not empty");
+    if (row.holds != nullptr && !row.holds(text))
+      fail(value.source(),
+           quoted(key.str()) + ": " + quoted(text) + " is not " + std::string(row.form));
     return text;
   }
 

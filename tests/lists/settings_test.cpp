@@ -185,6 +185,12 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
        "kyn-list.toml:2:13: \"directory\": the list's directory must be one line, not empty"},
       {"a list that is no table", "list = \"/srv/kyn\"\n",
        "kyn-list.toml:1:8: \"list\" must be a table: [list]"},
+      {"a base that is no DN", "[ldap]\nbase = \"not a dn\"\n",
+       "kyn-list.toml:2:8: \"base\": \"not a dn\" is not a DN, such as \"dc=kyn,dc=example\" or "
+       "\"ou=staff,o=KYN\""},
+      {"a base with an unescaped comma in a value", "[ldap]\nbase = \"dc=kyn,,dc=example\"\n",
+       "kyn-list.toml:2:8: \"base\": \"dc=kyn,,dc=example\" is not a DN, such as "
+       "\"dc=kyn,dc=example\" or \"ou=staff,o=KYN\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

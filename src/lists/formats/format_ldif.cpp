@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lists/ascii_address.h"
+#include "text/ascii_case.h"
 #include "text/base64.h"
 
 namespace kyn {
@@ -44,9 +46,20 @@ void LdifFormat::put_attribute(std::string_view name, std::string_view value) {
 }
 
 void LdifFormat::write_entry(const FormatEntry& entry) {
+  const AsciiAddress address = ascii_address(entry.address);
+  if (address.address.empty()) {
+    note(entry.address + " (" + entry.name + ") is left out of the LDIF: " + address.fault);
+    return;
+  }
   const std::string unit = "ou=" + dn_value(entry.code) + "," + settings().ldap_base;
-  const std::string dn = "mail=" + dn_value(entry.address) + "," + unit;
-  if (!dns_.insert(dn).second) return;
+  const std::string dn = "mail=" + dn_value(address.address) + "," + unit;
+  // A directory compares the address and the code without regard to case.
+  const auto [first, taken] = dns_.emplace(fold_ascii_case(dn), entry.address);
+  if (!taken) {
+    note(entry.address + " (" + entry.name + ") is left out of the LDIF: its DN is that of " +
+         first->second + ", met before");
+    return;
+  }
   if (std::find(units_.begin(), units_.end(), entry.code_index) == units_.end())
     units_.push_back(entry.code_index);
   const std::string& name = entry.name.empty() ? entry.address : entry.name;
@@ -57,7 +70,7 @@ void LdifFormat::write_entry(const FormatEntry& entry) {
     put_attribute("objectClass", object_class);
   put_attribute("cn", name);
   put_attribute("sn", surname);
-  put_attribute("mail", entry.address);
+  put_attribute("mail", address.address);
   if (!entry.department.empty()) put_attribute("ou", entry.department);
 }
 

@@ -2,12 +2,15 @@
 // organizational unit per department code that has hits, "ou=CODE" under
 // the base DN, then one inetOrgPerson per hit, "mail=ADDRESS,ou=CODE,BASE",
 // with cn (the name), sn (the surname), mail and ou (the department). A
-// value that is not safe as LDIF text is written in base64. A directory
-// holds one entry per DN, so an address met again under the same code is
-// left out.
+// value that is not safe as LDIF text is written in base64. A domain with
+// national letters goes into "mail" and the DN in its ASCII form, since
+// "mail" holds ASCII alone; an address whose local part is not ASCII has no
+// such form and is left out, and named. A directory holds one entry per
+// DN, letter case aside, so an address met again under the same code, in
+// any case, is left out, and named.
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +29,9 @@ class LdifFormat final : public FormatWriter {
   void write_entry(const FormatEntry& entry) override;
   void put_attribute(std::string_view name, std::string_view value);
 
-  std::vector<std::size_t> units_;  // the codes with hits, in the order met
-  std::string people_;              // the people's entries, written after the units
-  std::set<std::string> dns_;
+  std::vector<std::size_t> units_;          // the codes with hits, in the order met
+  std::string people_;                      // the people's entries, written after the units
+  std::map<std::string, std::string> dns_;  // each DN met, folded: its address
 };
 
 // "name: value", or "name:: BASE64" where RFC 2849 asks for it.

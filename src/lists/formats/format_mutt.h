@@ -3,9 +3,13 @@
 //   alias qrt "Svensson Sven" <sven@qrt.kyn.example>, "Berg Anna" <...>
 // The muttrc reader would run a command in backquotes and put in the value
 // of a "$NAME", so the list's text can never do either: every "\", "`",
-// "$" and "#" of it goes out escaped.
+// "$" and "#" of it goes out escaped. An address whose local part mutt
+// cannot read as it stands (a quote, a bracket, a backslash in it) goes out
+// with that part quoted; one with no form mutt reads is left out of its
+// alias, and named, so that the rest of the alias is never lost with it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +31,10 @@ class MuttFormat final : public FormatWriter {
   std::vector<std::string> addresses_;  // for each code: its mailboxes, ", " between
 };
 
+// `address` as an addr-spec of RFC 5322: as it stands where it is one, with
+// its local part quoted where that makes it one; nothing where its domain
+// is none.
+std::optional<std::string> mail_address(std::string_view address);
 // `name` <`address`> as a mailbox of RFC 5322, the name a quoted string.
 std::string mailbox(std::string_view name, std::string_view address);
 // Text as the muttrc reader takes it back literally.

@@ -49,6 +49,9 @@ class FormatWriter : public ExtractionWriter {
   void write_hit(const ExtractionHit& hit) override;
   // Whether the extraction found anything to print.
   bool found_any() const { return entries_ > 0; }
+  // What the format had to leave out and why, a line each (UTF-8), for the
+  // user to read beside what it printed.
+  const std::vector<std::string>& notes() const { return notes_; }
 
  protected:
   virtual void write_entry(const FormatEntry&) {}
@@ -58,6 +61,7 @@ class FormatWriter : public ExtractionWriter {
   // Code i in UTF-8.
   std::string_view code(std::size_t i) const { return codes_[i].utf8; }
   const FormatSettings& settings() const { return settings_; }
+  void note(std::string text) { notes_.push_back(std::move(text)); }
 
  private:
   struct Code {
@@ -70,6 +74,7 @@ class FormatWriter : public ExtractionWriter {
   FormatSettings settings_;
   std::vector<Code> codes_;
   std::int64_t entries_ = 0;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace kyn

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -111,6 +112,33 @@ TEST(FormatQuotingTest, each_format_writes_the_awkward_texts_its_reader_needs) {
   EXPECT_EQ(muttrc_literal("`rm -rf ~` $HOME #x"), "\\`rm -rf ~\\` \\$HOME \\#x");
 }
 
+TEST(FormatQuotingTest, an_address_mutt_cannot_read_has_its_local_part_quoted_or_none) {
+  const struct {
+    const char* address;
+    std::optional<std::string> written;
+  } cases[] = {
+      {"anna.berg@qrt.kyn", "anna.berg@qrt.kyn"},
+      {"o'hara+x@qrt.kyn", "o'hara+x@qrt.kyn"},
+      {"\xC3\xA5sa@qrt.kyn", "\xC3\xA5sa@qrt.kyn"},  // UTF-8 is an atom's
+      {"o\"hara@qrt.kyn", "\"o\\\"hara\"@qrt.kyn"},
+      {"(anna)@qrt.kyn", "\"(anna)\"@qrt.kyn"},
+      {"back\\slash@qrt.kyn", "\"back\\\\slash\"@qrt.kyn"},
+      {"a..b@qrt.kyn", "\"a..b\"@qrt.kyn"},
+      {".a@qrt.kyn", "\".a\"@qrt.kyn"},
+      {"a@b@qrt.kyn", "\"a@b\"@qrt.kyn"},
+      {"a:b[c]@qrt.kyn", "\"a:b[c]\"@qrt.kyn"},
+      {"x@qrt.kyn.(y)", std::nullopt},  // mutt drops a comment: a wrong address
+      {"x@qrt.ky\"n", std::nullopt},
+      {"x@qrt..kyn", std::nullopt},
+      {"x@qrt.kyn.", std::nullopt},
+      {"@qrt.kyn", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    EXPECT_EQ(mail_address(c.address), c.written);
+  }
+}
+
 TEST(FormatQuotingTest, vcard_lines_fold_after_75_octets_never_inside_a_character) {
   const std::string name =
       "FN:" + std::string(70, 'a') + "\xC3\xB6\xC3\xB6\xC3\xB6" + std::string(100, 'b');
@@ -147,13 +175,15 @@ class FormatWriterTest : public ::testing::Test {
     write_file(kListFileName, records_of(lines));
   }
 
-  std::string printed(const std::string& format, const std::vector<std::string>& codes) {
+  std::string printed(const std::string& format, const std::vector<std::string>& codes,
+                      std::vector<std::string>* notes = nullptr) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* out = ::open_memstream(&buffer, &size);
     {
       const std::unique_ptr<FormatWriter> writer = make_format_writer(format, out, codes, {});
       extract_departments(codes, {writer.get()});
+      if (notes != nullptr) *notes = writer->notes();
     }
     std::fclose(out);
     std::string text(buffer, size);
@@ -202,6 +232,45 @@ TEST_F(FormatWriterTest, vcards_and_ldif_entries_name_the_person_the_department_
   EXPECT_NE(ldif.find("cn: Berg Anna\nsn: Berg\nmail: anna@bx.kyn.example\nou:: "),
             std::string::npos)
       << ldif;
+}
+
+TEST_F(FormatWriterTest, an_address_mutt_cannot_read_is_left_out_of_its_alias_and_named) {
+  std::vector<std::string> lines = numbered_lines(23, "heading");
+  for (const char* line : {"Berg Anna, X", "   anna@qrt.kyn.example", "Bad Bo, X",
+                           "   bo@qrt.kyn.(example)", "Lund Li, X", "   (li)@qrt.kyn.example"})
+    lines.push_back(line);
+  write_file(kListFileName, records_of(lines));
+  std::vector<std::string> notes;
+  EXPECT_EQ(printed("mutt", {"qrt"}, &notes),
+            "alias qrt \"Berg Anna\" <anna@qrt.kyn.example>, "
+            "\"Lund Li\" <\"(li)\"@qrt.kyn.example>\n");
+  EXPECT_EQ(notes,
+            std::vector<std::string>{"bo@qrt.kyn.(example) (Bad Bo) is left out of the alias "
+                                     "qrt: mail programs cannot read it as an address"});
+}
+
+TEST_F(FormatWriterTest, ldif_writes_a_national_domain_in_ascii_and_leaves_out_what_ldap_refuses) {
+  std::vector<std::string> lines = numbered_lines(23, "heading");
+  for (const char* line : {"Hansson Nils, X", "   nils@qrt.b\x86tvarv.example", "Ek \x8Fsa, X",
+                           "   \x86sa@qrt.kyn.example", "Berg Anna, X", "   anna@qrt.kyn.example",
+                           "Berg Anna, Y", "   Anna@qrt.kyn.example"})
+    lines.push_back(line);
+  write_file(kListFileName, records_of(lines));
+  std::vector<std::string> notes;
+  const std::string ldif = printed("ldif", {"qrt"}, &notes);
+  EXPECT_NE(ldif.find("dn: mail=nils@qrt.xn--btvarv-iua.example,ou=qrt,dc=kyn,dc=example\n"),
+            std::string::npos)
+      << ldif;
+  EXPECT_NE(ldif.find("mail: nils@qrt.xn--btvarv-iua.example\n"), std::string::npos) << ldif;
+  EXPECT_EQ(ldif.find("sa@"), std::string::npos) << ldif;
+  EXPECT_NE(ldif.find("mail: anna@qrt.kyn.example\n"), std::string::npos) << ldif;
+  EXPECT_EQ(ldif.find("Anna@"), std::string::npos) << ldif;
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{
+                "\xC3\xA5sa@qrt.kyn.example (Ek \xC3\x85sa) is left out of the LDIF: its local "
+                "part is not ASCII, which a directory's mail cannot hold",
+                "Anna@qrt.kyn.example (Berg Anna) is left out of the LDIF: its DN is that of "
+                "anna@qrt.kyn.example, met before"}));
 }
 
 TEST_F(FormatWriterTest, nothing_found_prints_nothing) {
