@@ -48,8 +48,8 @@ struct CommandFailed {
 };
 
 // A message on stderr.
-void say(const std::string& message) {
-  std::fprintf(stderr, "kyn-list: %s\n", visible_text(message).c_str());
+void say(const std::string& message, std::FILE* to = stderr) {
+  std::fprintf(to, "kyn-list: %s\n", visible_text(message).c_str());
 }
 
 // What a list of `lines` lines lacks, said in the terms of the text list.
@@ -139,9 +139,13 @@ std::vector<std::string> in_code_page(const std::vector<std::string>& typed) {
 // The list file is only made again by itself while it is small: a changed
 // text list is taken up when the user asks. The user's own copy is never
 // out of date here.
+// Whether the list file in force was made before its text list changed.
+bool list_changed(const ListLocation& location) {
+  return !location.own_copy && text_list_newer_than_list(location.text_list, location.list_file);
+}
+
 void say_if_the_list_changed(const ListLocation& location) {
-  if (!location.own_copy && text_list_newer_than_list(location.text_list, location.list_file))
-    say(kListChangedMessage);
+  if (list_changed(location)) say(kListChangedMessage);
 }
 
 // What a command prints, held in a temporary file until it is printed
@@ -211,22 +215,39 @@ int run_census(const CommandLine& command_line, const Settings& settings) {
   return exit_status::kDone;
 }
 
+// What a mail program's answer says in its first line, besides the count:
+// the notices another command gives on stderr.
+std::vector<std::string> first_line_notices;
+
 // The answer a mail program's query command gives: a line for the user,
-// then "address TAB name TAB department" for each entry found.
+// then "address TAB name TAB department" for each entry found. The mail
+// program shows the first line as its status and lets stderr through onto
+// its screen, so whatever the user should read goes into that line.
 int run_query(const CommandLine& command_line, const Settings& settings) {
   std::string asked;
   for (const std::string& text : command_line.texts) asked += (asked.empty() ? "" : " ") + text;
   // The words as typed are the only text of the answer that does not come
   // from the list, whose glyphs are all drawn as themselves.
   asked = visible_text(asked);
+  const ListLocation location = list_in_force(settings);
   const std::vector<ListEntry> entries =
-      query_list(in_code_page(command_line.texts), list_in_force(settings).list_file);
+      query_list(in_code_page(command_line.texts), location.list_file);
+  if (list_changed(location)) first_line_notices.emplace_back(kListChangedMessage);
+  std::string changed;  // the notices, in brackets after the count
+  for (const std::string& notice : first_line_notices)
+    changed += (changed.empty() ? " (" : "; ") + visible_text(notice);
+  if (!changed.empty()) changed += ")";
   if (entries.empty()) {
-    std::printf("No entry holds %s\n", asked.c_str());
+    std::printf("No entry holds %s%s\n", asked.c_str(), changed.c_str());
     return exit_status::kNoEntryHolds;
   }
-  std::printf("%zu %s %s\n", entries.size(), entries.size() == 1 ? "entry holds" : "entries hold",
-              asked.c_str());
+  if (asked.empty())
+    std::printf("%zu %s in the list%s\n", entries.size(), entries.size() == 1 ? "entry" : "entries",
+                changed.c_str());
+  else
+    std::printf("%zu %s %s%s\n", entries.size(),
+                entries.size() == 1 ? "entry holds" : "entries hold", asked.c_str(),
+                changed.c_str());
   for (const ListEntry& entry : entries)
     std::printf("%s\t%s\t%s\n", cp437::to_utf8(entry.address).c_str(),
                 cp437::to_utf8(entry.name).c_str(), cp437::to_utf8(entry.department).c_str());
@@ -313,6 +334,9 @@ int run_command(const CommandLine& command_line) {
   if (command_line.usage_error()) return answer_usage_error(command_line);
   const Command& command = *command_line.command;
   if (!command.needs_settings) return finish_output(command.run(command_line, Settings{}));
+  // A mail program shows the query's first line, and paints its stderr over
+  // the screen: such a command's failure is that line.
+  std::FILE* const messages = command.answers_a_mail_program ? stdout : stderr;
   try {
     // A fault in the settings file stops the command before it writes
     // anything. Then a set of files a killed run left half in place is
@@ -321,21 +345,29 @@ int run_command(const CommandLine& command_line) {
     const Settings settings = load_settings();
     // A command that only reads the files answers from them as they are:
     // it never waits for another run, nor fails for what it may not tidy.
-    tell(command.section != HelpSection::kWritesFiles
-             ? tidy_before_reading(set_file_names())
-             : finish_interrupted_replacements(set_file_names(), &waiting_notice));
+    // A mail program's answer has no room for a notice of that.
+    const std::optional<std::string> notice =
+        command.section != HelpSection::kWritesFiles
+            ? tidy_before_reading(set_file_names())
+            : finish_interrupted_replacements(set_file_names(), &waiting_notice);
+    if (!command.answers_a_mail_program)
+      tell(notice);
+    else if (notice)
+      first_line_notices.push_back(*notice);
     const ListLocation location = list_in_force(settings);
     remove_abandoned_list_replacements(location);
     if (command.needs_list) {
       require_list(location);
-      say_if_the_list_changed(location);
+      // A mail program's answer says so in its first line.
+      if (!command.answers_a_mail_program) say_if_the_list_changed(location);
     }
     return finish_output(command.run(command_line, settings));
   } catch (const CommandFailed& failure) {
-    say(failure.message);
+    say(failure.message, messages);
   } catch (const std::exception& error) {  // a file error names the file and why
-    say(error.what());
+    say(error.what(), messages);
   }
+  if (command.answers_a_mail_program) finish_output(exit_status::kFailed);
   return exit_status::kFailed;
 }
 

@@ -119,8 +119,6 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       return misplaced(word);
     }
   }
-  if (command->takes_texts && line.texts.empty())
-    return usage_error("--query needs a text to look for");
   if (command->takes_texts && line.texts.size() > kMostQueryTexts)
     return usage_error("--query takes no more than " + std::to_string(kMostQueryTexts) + " words");
   return command->takes_codes ? check_codes(std::move(line)) : line;

@@ -74,6 +74,7 @@ constexpr Command kCommands[] = {
      .run = run_query,
      .needs_settings = true,
      .needs_list = true,
+     .answers_a_mail_program = true,
      .takes_texts = true,
      .usage = "--query TEXT...",
      .usage_place = 5,

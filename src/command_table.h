@@ -34,6 +34,10 @@ struct Command {
   // A list file that holds a list (as the screens judge it), and a word on
   // stderr when the text list has changed since.
   bool needs_list = false;
+  // Its answer is read by a mail program, which shows the first line as its
+  // status and paints stderr over its screen: every message, the changed
+  // list's too, goes into that line on stdout.
+  bool answers_a_mail_program = false;
   // The names of the formats it prints in (the first is the one of
   // --print), from its table of formats; none for a command without.
   std::span<const std::string_view> (*formats)() = nullptr;

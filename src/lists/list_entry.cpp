@@ -1,5 +1,7 @@
 #include "lists/list_entry.h"
 
+#include <algorithm>
+
 #include "text/ascii_case.h"
 #include "text/blank_trim.h"
 
@@ -37,6 +39,18 @@ ListEntry list_entry(std::string_view entry_line, std::string_view address_line,
   if (comma != std::string_view::npos) entry.department = trim_blanks(entry_line.substr(comma + 1));
   entry.address = address_holding(address_line, pattern);
   return entry;
+}
+
+std::vector<std::string_view> addresses_in(std::string_view address_line) {
+  std::vector<std::string_view> addresses;
+  for (std::size_t at = 0; at < address_line.size();) {
+    const std::size_t end =
+        std::min(address_line.find_first_of(kAddressSeparators, at), address_line.size());
+    const std::string_view word = address_line.substr(at, end - at);
+    if (word.find('@') != std::string_view::npos) addresses.push_back(word);
+    at = end + 1;
+  }
+  return addresses;
 }
 
 NameParts name_parts(std::string_view name) {

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kyn {
 
@@ -24,6 +25,9 @@ struct ListEntry {
 // Without a pattern, the first word that holds "@".
 ListEntry list_entry(std::string_view entry_line, std::string_view address_line,
                      std::string_view pattern = "@");
+
+// Every word of the address line `address_line` that holds "@", in order.
+std::vector<std::string_view> addresses_in(std::string_view address_line);
 
 // The surname and the given names of a name as the list writes it:
 // the first word, then the rest.

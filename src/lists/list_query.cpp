@@ -24,9 +24,12 @@
 namespace kyn {
 namespace {
 
-// A text with more national letters than this is looked for by the longest
-// piece of it that holds none; the exact judgement that follows folds them.
-constexpr std::size_t kMostFoldedNationalLetters = 6;
+// A text is looked for by the longest piece of it in which every letter
+// stands for itself alone, where that piece is this long or longer...
+constexpr std::size_t kShortestPiece = 3;
+// ... and otherwise in each way of writing it, where there are no more than
+// this many; failing both, by the piece. The exact judgement follows.
+constexpr std::size_t kMostWays = 64;
 
 // The national letters that have a case, small and capital.
 constexpr std::array<std::pair<char, char>, 3> kNationalPairs = {{
@@ -48,61 +51,94 @@ std::string folded(std::string_view text) {
   return out;
 }
 
-char capital_of(char small) {
-  for (const auto& [s, capital] : kNationalPairs)
-    if (s == small) return capital;
-  return small;
+// What a folded letter typed stands for, folded: a and o typed without
+// their marks stand for the national letters too (one types "asa" for
+// Åsa), while å, ä and ö typed stand for themselves.
+std::string_view stands_for(const char& typed) {
+  if (typed == 'a') return "a\x86\x84";
+  if (typed == 'o') return "o\x94";
+  return {&typed, 1};
 }
 
-// The longest piece of `folded_text` without a national letter that has a
-// case; empty when every letter is one, and an empty text is in every record.
-std::string_view piece_without_national_letters(std::string_view folded_text) {
+// The bytes a folded letter typed may be in the records, where the finder
+// folds A-Z alone.
+std::string ways_of_writing(char typed) {
+  std::string ways;
+  for (const char letter : stands_for(typed)) {
+    ways += letter;
+    for (const auto& [small, capital] : kNationalPairs)
+      if (letter == small) ways += capital;
+  }
+  return ways;
+}
+
+bool letter_matches(char typed, char folded_text_letter) {
+  return stands_for(typed).find(folded_text_letter) != std::string_view::npos;
+}
+
+// The longest piece of `folded_text` whose letters stand for themselves
+// alone; empty when there is none, and an empty text is in every record.
+std::string_view piece_of_single_letters(std::string_view folded_text) {
   std::string_view longest;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= folded_text.size(); ++i) {
-    if (i < folded_text.size() && capital_of(folded_text[i]) == folded_text[i]) continue;
+    if (i < folded_text.size() && ways_of_writing(folded_text[i]).size() == 1) continue;
     if (i - start > longest.size()) longest = folded_text.substr(start, i - start);
     start = i + 1;
   }
   return longest;
 }
 
-// The finder folds A-Z only, so a text with national letters is looked
-// for in each way of writing them.
 std::vector<RecordTextFinder> finders_of(const std::string& folded_text) {
-  std::vector<std::size_t> national;
-  for (std::size_t i = 0; i < folded_text.size(); ++i)
-    if (capital_of(folded_text[i]) != folded_text[i]) national.push_back(i);
-  if (national.size() > kMostFoldedNationalLetters)
-    return {RecordTextFinder(piece_without_national_letters(folded_text))};
+  const std::string_view piece = piece_of_single_letters(folded_text);
+  if (piece.size() == folded_text.size() || piece.size() >= kShortestPiece)
+    return {RecordTextFinder(piece)};
+  std::size_t ways = 1;
+  for (const char c : folded_text) {
+    ways *= ways_of_writing(c).size();
+    if (ways > kMostWays) return {RecordTextFinder(piece)};
+  }
   std::vector<RecordTextFinder> finders;
-  for (std::size_t way = 0; way < (std::size_t{1} << national.size()); ++way) {
+  for (std::size_t way = 0; way < ways; ++way) {
     std::string text = folded_text;
-    for (std::size_t bit = 0; bit < national.size(); ++bit)
-      if ((way >> bit) & 1) text[national[bit]] = capital_of(text[national[bit]]);
+    std::size_t rest = way;
+    for (char& c : text) {
+      const std::string options = ways_of_writing(c);
+      c = options[rest % options.size()];
+      rest /= options.size();
+    }
     finders.emplace_back(text);
   }
   return finders;
 }
 
 bool holds(std::string_view text, std::string_view wanted) {
-  return folded(text).find(wanted) != std::string::npos;
+  const std::string folded_text = folded(text);
+  return std::search(folded_text.begin(), folded_text.end(), wanted.begin(), wanted.end(),
+                     [](char t, char w) { return letter_matches(w, t); }) != folded_text.end();
 }
 
-// The exact judgement of one address line and the entry line before it.
+// The exact judgement of one address line and the entry line before it:
+// each of its addresses is an entry of its own, found where every text is
+// in its name, its department or that address.
 class Judge {
  public:
   explicit Judge(std::vector<std::string> wanted) : wanted_(std::move(wanted)) {}
 
-  bool take(std::string_view entry_line, std::string_view address_line,
+  void take(std::string_view entry_line, std::string_view address_line,
             std::vector<ListEntry>& entries) const {
-    if (address_line.find('@') == std::string_view::npos) return false;
-    ListEntry entry = list_entry(record_text(entry_line), record_text(address_line));
-    const bool every = std::all_of(wanted_.begin(), wanted_.end(), [&](const std::string& w) {
-      return holds(entry.name, w) || holds(entry.department, w) || holds(entry.address, w);
-    });
-    if (every) entries.push_back(std::move(entry));
-    return every;
+    const std::string_view line = record_text(address_line);
+    if (line.find('@') == std::string_view::npos) return;
+    const ListEntry person = list_entry(record_text(entry_line), line);
+    std::vector<bool> in_person;
+    for (const std::string& w : wanted_)
+      in_person.push_back(holds(person.name, w) || holds(person.department, w));
+    for (const std::string_view address : addresses_in(line)) {
+      bool every = true;
+      for (std::size_t i = 0; i < wanted_.size() && every; ++i)
+        every = in_person[i] || holds(address, wanted_[i]);
+      if (every) entries.push_back({person.name, person.department, std::string(address)});
+    }
   }
 
  private:
@@ -161,7 +197,8 @@ std::vector<ListEntry> query_list(const std::vector<std::string>& texts,
   ListFile list;
   list.open(list_file);
   const RecordMap map(list);
-  if (!map.mapped()) {
+  // No text: every entry, as a mail program asks with an empty line.
+  if (!map.mapped() || texts.empty()) {
     RecordScan(list).for_each_with_previous(
         1, [&](std::int32_t, std::string_view record, std::string_view previous) {
           judge.take(previous, record, entries);

@@ -135,7 +135,7 @@ TEST_F(EndToEndExport, the_query_answers_in_the_mail_programs_protocol) {
   }
 }
 
-TEST_F(EndToEndExport, wrong_formats_and_a_query_of_no_or_too_many_words_are_usage_errors) {
+TEST_F(EndToEndExport, wrong_formats_and_a_query_of_too_many_words_are_usage_errors) {
   const struct {
     std::vector<std::string> arguments;
     std::string message;
@@ -151,8 +151,6 @@ TEST_F(EndToEndExport, wrong_formats_and_a_query_of_no_or_too_many_words_are_usa
       {{"--extract", "--print", "--format", "csv", "qrt"},
        "kyn-list: one of --print and --format, once\n"},
       {{"--convert", "--format", "csv"}, "kyn-list: --format goes with --extract or --census\n"},
-      {{"--query"}, "kyn-list: --query needs a text to look for\n"},
-      {{"--query", "  "}, "kyn-list: --query needs a text to look for\n"},
       {{"--query", many_words(65)}, "kyn-list: --query takes no more than 64 words\n"},
   };
   for (const auto& c : cases) {
@@ -184,8 +182,8 @@ constexpr std::string_view kChanged =
     "it up\n";
 
 TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_by_every_command) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"--extract", "qrt"}, {"--census"}, {"--query", "sven"}}) {
+  for (const auto& arguments :
+       std::vector<std::vector<std::string>>{{"--extract", "qrt"}, {"--census"}}) {
     SCOPED_TRACE(arguments.front());
     ages_list_file(-10);
     EXPECT_EQ(run(dir_.path(), arguments).stderr_bytes, "");
@@ -196,6 +194,38 @@ TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_by_every_com
     EXPECT_EQ(result.stderr_bytes, kChanged);
     EXPECT_EQ(dir_.read("KYN-LIST.RND"), before) << "nothing converted unasked";
   }
+}
+
+// A mail program paints the query's stderr over its screen: the notice is
+// in the first line, which it shows as its status, and stderr stays empty
+// whatever happens.
+TEST_F(EndToEndExport, the_query_says_everything_in_its_first_line_and_nothing_on_stderr) {
+  ages_list_file(10);
+  const PipedRun changed = run(dir_.path(), {"--query", "skoldkvist@"});
+  EXPECT_EQ(changed.status, (ExitStatus{0, 0}));
+  EXPECT_EQ(changed.stderr_bytes, "");
+  EXPECT_TRUE(changed.stdout_bytes.starts_with(
+      "1 entry holds skoldkvist@ (E-MAIL.KYN changed after KYN-LIST.RND was made from it: "
+      "kyn-list --convert takes it up)\nsven.skoldkvist@qrt.kyn.example\t"))
+      << changed.stdout_bytes;
+  const PipedRun none = run(dir_.path(), {"--query", "zzzz"});
+  EXPECT_EQ(none.status, (ExitStatus{1, 0}));
+  EXPECT_EQ(none.stderr_bytes, "");
+  EXPECT_TRUE(none.stdout_bytes.starts_with("No entry holds zzzz (E-MAIL.KYN changed"))
+      << none.stdout_bytes;
+  dir_.write("kyn-list.toml", "[ldap]\nbase = 4\n");
+  const PipedRun fault = run(dir_.path(), {"--query", "sven"});
+  EXPECT_EQ(fault.status, (ExitStatus{1, 0}));
+  EXPECT_EQ(fault.stderr_bytes, "");
+  EXPECT_EQ(fault.stdout_bytes,
+            "kyn-list: kyn-list.toml:2:8: \"base\": the base DN must be a string in quotes\n");
+  fs::remove(dir_ / "kyn-list.toml");
+  fs::remove(dir_ / "KYN-LIST.RND");
+  const PipedRun no_list = run(dir_.path(), {"--query", "sven"});
+  EXPECT_EQ(no_list.status, (ExitStatus{1, 0}));
+  EXPECT_EQ(no_list.stderr_bytes, "");
+  EXPECT_TRUE(no_list.stdout_bytes.starts_with("kyn-list: KYN-LIST.RND is missing"))
+      << no_list.stdout_bytes;
 }
 
 TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_when_the_screens_end) {

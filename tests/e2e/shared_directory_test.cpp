@@ -88,6 +88,15 @@ class SharedDirectory : public ::testing::Test {
   std::string sample_;
 };
 
+// `answer`, a query's, with `message` (a line as stderr would have it) in
+// brackets at the end of its first line, where a mail program shows it.
+std::string in_the_first_line(const std::string& answer, const std::string& message) {
+  const std::size_t end = answer.find('\n');
+  return answer.substr(0, end) + " (" +
+         message.substr(std::string("kyn-list: ").size(), message.size() - 11) + ")" +
+         answer.substr(end);
+}
+
 std::string journal_of(const std::vector<std::string>& names) {
   std::string bytes = std::string("KYN-LIST files put in place together") + '\0';
   for (const std::string& name : names) bytes += name + '\0';
@@ -129,8 +138,13 @@ TEST_F(SharedDirectory, a_planted_journal_renames_nothing_and_is_named) {
       const PipedRun result = run_as(kUser, arguments);
       const PipedRun expected = reference(arguments);
       EXPECT_EQ(result.status, expected.status) << result.stderr_bytes;
-      EXPECT_EQ(result.stdout_bytes, expected.stdout_bytes);
-      EXPECT_EQ(result.stderr_bytes, kRefused + c.why);
+      if (command == std::string("--query")) {
+        EXPECT_EQ(result.stdout_bytes, in_the_first_line(expected.stdout_bytes, kRefused + c.why));
+        EXPECT_EQ(result.stderr_bytes, "") << "a mail program paints stderr over its screen";
+      } else {
+        EXPECT_EQ(result.stdout_bytes, expected.stdout_bytes);
+        EXPECT_EQ(result.stderr_bytes, kRefused + c.why);
+      }
       EXPECT_EQ(read("E-MAIL.KYN"), sample_);
       EXPECT_EQ(read("KYN-DEPT.CC"), "the user's addresses");
       EXPECT_EQ(read(planted), "planted addresses");
@@ -146,8 +160,11 @@ TEST_F(SharedDirectory, a_huge_journal_is_refused_unread) {
   fs::resize_file(shared_ / kJournal, std::uintmax_t{512} << 20);
   const PipedRun result = run_as(kUser, {"--query", "sven"});
   EXPECT_EQ(result.status, (ExitStatus{0, 0})) << result.stderr_bytes;
-  EXPECT_EQ(result.stderr_bytes,
-            kRefused + "it is larger than 4096 bytes, as no journal is; it is removed\n");
+  EXPECT_EQ(result.stdout_bytes,
+            in_the_first_line(
+                reference({"--query", "sven"}).stdout_bytes,
+                kRefused + "it is larger than 4096 bytes, as no journal is; it is removed\n"));
+  EXPECT_EQ(result.stderr_bytes, "");
   EXPECT_FALSE(fs::exists(shared_ / kJournal));
 }
 

@@ -74,6 +74,53 @@ TEST_F(ListQueryTest, finds_the_entries_that_hold_every_text) {
   EXPECT_EQ(entries[0].department, "Hjortronl\x84ra");
 }
 
+// A name typed on a keyboard without the national letters finds them; one
+// typed with them finds only them. Each address of a line is an entry.
+TEST_F(ListQueryTest, plain_a_and_o_find_the_national_letters_and_each_address_is_an_entry) {
+  write_file(kListFileName, records_of({
+                                "heading",
+                                "\x8Fkerlund \x8Fsa, Bl\x86"
+                                "b\x84r",
+                                "   asa@bx.kyn.example",
+                                "\x99stberg Ola, \x99hman",
+                                "   ola@qrt.kyn.example",
+                                "Asa Ostberg, Ohman",
+                                "   ar@bx.kyn.example, ar.arlig@qrt.kyn.example",
+                            }));
+  const struct {
+    const char* rule;
+    std::vector<std::string> texts;
+    std::vector<std::string> addresses;
+  } cases[] = {
+      {"asa finds \xC3\x85sa and Asa",
+       {"asa"},
+       {"asa@bx.kyn.example", "ar@bx.kyn.example", "ar.arlig@qrt.kyn.example"}},
+      {"\xC3\xA5sa typed finds \xC3\x85sa alone", {"\x86sa"}, {"asa@bx.kyn.example"}},
+      {"ostberg finds \xC3\x96stberg, OHMAN \xC3\x96hman",
+       {"ostberg", "OHMAN"},
+       {"ola@qrt.kyn.example", "ar@bx.kyn.example", "ar.arlig@qrt.kyn.example"}},
+      {"\xC3\xB6stberg typed is not Ostberg", {"\x94stberg"}, {"ola@qrt.kyn.example"}},
+      {"a long text with many a and o", {"AKERLUND ASA"}, {"asa@bx.kyn.example"}},
+      {"a short one", {"ao"}, {}},
+      {"the second address of a line", {"ar.arlig"}, {"ar.arlig@qrt.kyn.example"}},
+      {"both addresses of a line",
+       {"ohman", "@"},
+       {"ola@qrt.kyn.example", "ar@bx.kyn.example", "ar.arlig@qrt.kyn.example"}},
+      {"no text: every entry",
+       {},
+       {"asa@bx.kyn.example", "ola@qrt.kyn.example", "ar@bx.kyn.example",
+        "ar.arlig@qrt.kyn.example"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    EXPECT_EQ(addresses_of(query_list(c.texts)), c.addresses);
+  }
+  const std::vector<ListEntry> second = query_list({"arlig"});
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].name, "Asa Ostberg");
+  EXPECT_EQ(second[0].department, "Ohman");
+}
+
 // Each way of writing many national letters is too many finders: such a
 // text is found all the same.
 TEST_F(ListQueryTest, a_text_of_many_national_letters_finds_them_in_either_case) {

@@ -71,6 +71,9 @@ TEST(CommandLine, takes_each_argument_vector_apart) {
       {{"--census", "--format", "csv"}, {.command = "--census", .format = "csv"}},
       // A mail program hands what was typed over as one argument.
       {{"--query", " ann  berg ", "x"}, {.command = "--query", .texts = {"ann", "berg", "x"}}},
+      // No text: every entry, as a mail program asks for an empty line.
+      {{"--query"}, {.command = "--query"}},
+      {{"--query", "  "}, {.command = "--query"}},
       // A format's name is a code when no --format comes before it.
       {{"--extract", "csv"}, {.command = "--extract", .codes = {"csv"}}},
 
@@ -94,8 +97,6 @@ TEST(CommandLine, takes_each_argument_vector_apart) {
       {{"--extract", "--print"}, error("--extract needs 1 to 20 department codes")},
       {{"--extract", "a@b"}, error("a department code may not hold \"@\" or \".\": \"a@b\"")},
       {{"--extract", "a.b"}, error("a department code may not hold \"@\" or \".\": \"a.b\"")},
-      {{"--query"}, error("--query needs a text to look for")},
-      {{"--query", "  "}, error("--query needs a text to look for")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
