@@ -258,8 +258,9 @@ int run_query(const CommandLine& command_line, const Settings& settings) {
 // the UTF-8 codes; rows of the same code keep their order in the table.
 int run_departments(const CommandLine&, const Settings& settings) {
   std::vector<std::pair<std::string, std::string>> lines;
-  for (const Department& row : settings.departments.rows())
-    lines.emplace_back(cp437::to_utf8(row.code), cp437::to_utf8(row.name));
+  const DepartmentTable& table = settings.departments;
+  for (std::size_t row = 0; row < table.rows().size(); ++row)
+    lines.emplace_back(cp437::to_utf8(table.rows()[row].code), table.utf8_name(row));
   std::stable_sort(lines.begin(), lines.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [code, name] : lines) std::printf("%s\t%s\n", code.c_str(), name.c_str());

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "text/cp437.h"
+
 namespace kyn {
 namespace {
 
@@ -142,6 +144,11 @@ const DepartmentTable& built_in_departments() {
     return DepartmentTable(std::move(rows));
   }();
   return table;
+}
+
+std::string DepartmentTable::utf8_name(std::size_t row) const {
+  if (row < utf8_names_.size()) return utf8_names_[row];
+  return cp437::to_utf8(rows_[row].name);
 }
 
 std::vector<std::string_view> DepartmentTable::names_with_code(std::string_view code) const {

@@ -206,12 +206,21 @@ class SettingsReader {
 
   DepartmentTable departments(const SettingRow& row, const toml::node& node) const {
     std::vector<Department> rows;
+    std::vector<std::string> utf8_names;
     for (const auto& [code_key, value] : *node.as_table()) {
       const CodeFault fault = table_code_fault(code_key.str());
       if (fault != CodeFault::kNone)
         fail(code_key.source(),
              quoted(code_key.str()) + ": " + std::string(code_fault_text(fault)));
-      Department department{cp437::from_utf8(code_key.str()), text_of(code_key, value, row.what)};
+      // A code is typed, searched for and written in code page 437: two codes
+      // it cannot hold would both become "?".
+      const std::string code = cp437::from_utf8(code_key.str());
+      if (cp437::to_utf8(code) != code_key.str())
+        fail(code_key.source(), quoted(code_key.str()) +
+                                    ": a department code may hold only characters of code page "
+                                    "437");
+      Department department{code, text_of(code_key, value, row.what)};
+      utf8_names.push_back(value.as_string()->get());
       const std::size_t row_width = department.code.size() + 3 + department.name.size();
       if (row_width > kScreenColumns)
         fail(value.source(), quoted(code_key.str()) + ": \"code = name\" is " +
@@ -219,7 +228,7 @@ class SettingsReader {
                                  " columns long; the dialogue's row has 80");
       rows.push_back(std::move(department));
     }
-    return DepartmentTable(std::move(rows));
+    return DepartmentTable(std::move(rows), std::move(utf8_names));
   }
 
   // A line of its own where it is used (the LDIF's base DN), so it holds

@@ -12,8 +12,11 @@
 //   directory = "/srv/kyn"
 //
 // Any table may be left out; a contact line left out is empty. Text is
-// UTF-8, kept in code page 437 (a character the code page lacks becomes
-// "?"). A relative list directory is taken from the settings file's own
+// UTF-8, kept in code page 437 for the screens (a character the code page
+// lacks becomes "?" there), and a department's name also as the file
+// wrote it, for what the program prints in UTF-8. A department code holds
+// only characters of code page 437, so that two codes never meet as "?".
+// A relative list directory is taken from the settings file's own
 // directory. Without the file the built-in table and contact are in force
 // and the list is in the working directory. A
 // file that breaks a rule stops the program before it draws or writes

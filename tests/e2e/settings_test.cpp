@@ -182,6 +182,14 @@ TEST(EndToEndDepartments, prints_the_table_in_force_sorted_by_code) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"kyn-list.toml"});
   }
   {
+    SCOPED_TRACE("a name with characters code page 437 lacks keeps them");
+    ScratchDir dir;
+    dir.write("kyn-list.toml", "[departments]\nqrt = \"Hjortron \u2013 Kyrkmyra \u20ac\"\n");
+    const PipedRun answer = run(dir.path(), {"--departments"});
+    EXPECT_EQ(answer.status, (ExitStatus{0, 0})) << answer.stderr_bytes;
+    EXPECT_EQ(answer.stdout_bytes, "qrt\tHjortron \u2013 Kyrkmyra \u20ac\n");
+  }
+  {
     SCOPED_TRACE("the built-in table");
     ScratchDir dir;
     const PipedRun answer = run(dir.path(), {"--departments"});

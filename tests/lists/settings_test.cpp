@@ -86,13 +86,18 @@ TEST(SettingsTest, what_the_file_leaves_out_is_built_in_and_a_contact_line_left_
   }
 }
 
-TEST(SettingsTest, a_character_the_code_page_lacks_becomes_a_question_mark) {
+// On the screens; a department's name keeps the file's text for the outputs
+// in UTF-8.
+TEST(SettingsTest, a_character_the_code_page_lacks_becomes_a_question_mark_on_the_screens) {
   const Settings settings = parse_settings(
       "[contact]\nname = \"Keeper \xE2\x82\xAC\"\n[departments]\n"
-      "\"d\xE2\x82\xAC\" = \"Euro \xE2\x82\xAC\"\n",
+      "d = \"Euro \xE2\x82\xAC \xE2\x80\x93 Bl\xC3\xA5\"\nqrt = \"Hjortronl\xC3\xA4ra\"\n",
       "kyn-list.toml");
   EXPECT_EQ(settings.contact.name, "Keeper ?");
-  EXPECT_EQ(settings.departments.names_with_code("d?"), Names{"Euro ?"});
+  EXPECT_EQ(settings.departments.names_with_code("d"), Names{"Euro ? ? Bl\x86"});
+  EXPECT_EQ(settings.departments.utf8_name(0), "Euro \xE2\x82\xAC \xE2\x80\x93 Bl\xC3\xA5");
+  EXPECT_EQ(settings.departments.utf8_name(1), "Hjortronl\xC3\xA4ra");
+  EXPECT_EQ(built_in_departments().utf8_name(60), "Hjortronl\xC3\xA4ra");
 }
 
 // "a.a.a..." of `parts` parts.
@@ -153,6 +158,14 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
        "kyn-list.toml:2:2: a dotted key of more than 16 parts"},
       {"17 brackets", "[contact]\nname = " + std::string(17, '[') + "\n",
        "kyn-list.toml:2:24: more than 16 brackets and braces open at once"},
+      // Both would be "?" in code page 437, and so one code.
+      {"a code with a character code page 437 lacks",
+       "[departments]\n\"d\xE2\x82\xAC\" = \"Euro\"\n",
+       "kyn-list.toml:2:1: \"d\xE2\x82\xAC\": a department code may hold only characters of code "
+       "page 437"},
+      {"a second one", "[departments]\nqrt = \"Q\"\n  \"\xC5\x82\" = \"Polish l\"\n",
+       "kyn-list.toml:3:3: \"\xC5\x82\": a department code may hold only characters of code page "
+       "437"},
       {"a name too long for the dialogue's row",
        "[departments]\n\"\xC3\xB6\" = \"" + name_of_77 + "\"\n",
        "kyn-list.toml:2:7: \"\xC3\xB6\": \"code = name\" is 81 columns long; the dialogue's row "
