@@ -32,6 +32,7 @@
 #include "lists/list_conversion.h"
 #include "lists/list_location.h"
 #include "lists/list_query.h"
+#include "lists/mail_address.h"
 #include "lists/set_files.h"
 #include "lists/settings.h"
 #include "records/file_set.h"
@@ -248,9 +249,13 @@ int run_query(const CommandLine& command_line, const Settings& settings) {
     std::printf("%zu %s %s%s\n", entries.size(),
                 entries.size() == 1 ? "entry holds" : "entries hold", asked.c_str(),
                 changed.c_str());
-  for (const ListEntry& entry : entries)
-    std::printf("%s\t%s\t%s\n", cp437::to_utf8(entry.address).c_str(),
+  // The mail program reads the address as an address: a local part it
+  // would misread goes out quoted.
+  for (const ListEntry& entry : entries) {
+    const std::string address = cp437::to_utf8(entry.address);
+    std::printf("%s\t%s\t%s\n", mail_address(address).value_or(address).c_str(),
                 cp437::to_utf8(entry.name).c_str(), cp437::to_utf8(entry.department).c_str());
+  }
   return exit_status::kDone;
 }
 

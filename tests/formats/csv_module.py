@@ -1,6 +1,8 @@
 """--format csv read back by Python's csv module, strict about quoting: the
 header, then one row per hit with its fields as they were (the comma, the
-doubled quotes and the semicolon back as written); lines end in CR LF."""
+doubled quotes and the semicolon back as written), but that a field a
+spreadsheet would take for a formula has an apostrophe before it; lines
+end in CR LF."""
 
 import csv
 import io
@@ -20,7 +22,12 @@ def test(scratch, checks):
         checks.fail(f"csv does not read: {error}")
         return
     checks.equal("csv header", rows[0] if rows else None, HEADER)
-    checks.same_hits("csv rows", rows[1:], HITS)
+    checks.same_hits("csv rows", rows[1:],
+                     [[as_text(field) for field in hit] for hit in HITS])
+
+
+def as_text(field):
+    return "'" + field if field[:1] in ("=", "+", "-", "@", "\t", "\r") else field
 
 
 run_test(test)

@@ -2,9 +2,12 @@
 configured in the scratch directory (mdb, suffix dc=kyn,dc=example, the
 core, cosine and inetorgperson schemas), takes the base entry with slapadd,
 offline, and serves it on a free port of 127.0.0.1 only; ldapadd then adds
-the program's LDIF as it is, and ldapsearch finds each hit by its address
-with its cn, sn and ou, and one entry for each department code. The server
-is stopped by its pid, and waited for, however the test ends.
+the program's LDIF as it is, whole, and ldapsearch finds each hit by its
+address with its cn, sn and ou, and one entry for each department code.
+A domain with a national letter is in its ASCII form; the hits a directory
+cannot hold (a local part that is not ASCII, a DN met before in another
+letter case) are left out and named on stderr. The server is stopped by
+its pid, and waited for, however the test ends.
 
 The program's LDIF goes in through ldapadd rather than slapadd: slapadd
 reads no "version: 1" line, which RFC 2849 puts first and ldapadd reads."""
@@ -14,7 +17,10 @@ import socket
 import subprocess
 import time
 
-from formats_fixture import DISTINCT_CODES, HITS, LDAP_BASE, Stop, run_test, surname
+import re
+
+from formats_fixture import (ASCII_DOMAINS, CODES, DISTINCT_CODES, HITS, LDAP_BASE, NOT_IN_LDIF,
+                             Stop, run_test, surname)
 
 SCHEMAS = "/etc/ldap/schema"  # Debian's slapd puts them there
 MODULES = "/usr/lib/ldap"
@@ -170,19 +176,41 @@ def ldapadd(server, ldif):
                         "-w", ROOT_PASSWORD, "-f", str(ldif)], timeout=30, expect=0)
 
 
+LDIF_HITS = [hit for hit in HITS if hit.address not in NOT_IN_LDIF]
+
+
+def ascii_address(address):
+    local, _, domain = address.rpartition("@")
+    return f"{local}@{ASCII_DOMAINS.get(domain, domain)}"
+
+
+def filter_value(value):
+    """A value in a search filter (RFC 4515)."""
+    return "".join(f"\\{ord(char):02x}" if char in "*()\\\0" else char for char in value)
+
+
+def dn_text(dn):
+    """A DN with its escapes (RFC 4514: a backslash before a character or
+    two hex digits) taken away: slapd writes a quote as \\22."""
+    return re.sub(r"\\([0-9a-fA-F]{2}|.)",
+                  lambda m: chr(int(m[1], 16)) if len(m[1]) == 2 else m[1], dn)
+
+
 def check_hits(server, checks):
-    for hit in HITS:
-        found = server.search(f"(mail={hit.address})", "cn", "sn", "ou", "mail", "objectClass")
+    for hit in LDIF_HITS:
+        mail = ascii_address(hit.address)
+        found = server.search(f"(mail={filter_value(mail)})", "cn", "sn", "ou", "mail",
+                              "objectClass")
         if len(found) != 1:
-            checks.fail(f"(mail={hit.address}) finds {len(found)} entries, not 1")
+            checks.fail(f"(mail={mail}) finds {len(found)} entries, not 1")
             continue
         entry = found[0]
-        checks.equal(f"dn of {hit.address}", entry.get("dn"),
-                     [f"mail={hit.address},ou={hit.code},{LDAP_BASE}"])
+        checks.equal(f"dn of {hit.address}", [dn_text(dn) for dn in entry.get("dn", [])],
+                     [f"mail={mail},ou={hit.code},{LDAP_BASE}"])
         checks.equal(f"cn of {hit.address}", entry.get("cn"), [hit.name])
         checks.equal(f"sn of {hit.address}", entry.get("sn"), [surname(hit.name)])
         checks.equal(f"ou of {hit.address}", entry.get("ou"), [hit.department])
-        checks.equal(f"mail of {hit.address}", entry.get("mail"), [hit.address])
+        checks.equal(f"mail of {hit.address}", entry.get("mail"), [mail])
         classes = [value.lower() for value in entry.get("objectclass", [])]
         checks.that("inetorgperson" in classes,
                     f"{hit.address} is no inetOrgPerson: {entry.get('objectclass')}")
@@ -194,12 +222,16 @@ def check_departments(server, checks):
                      [(entry["dn"][0], tuple(entry.get("ou", []))) for entry in found],
                      [(f"ou={code},{LDAP_BASE}", (code,)) for code in DISTINCT_CODES])
     people = server.search("(objectClass=inetOrgPerson)", "mail")
-    checks.equal("number of people", len(people), len(HITS))
+    checks.equal("number of people", len(people), len(LDIF_HITS))
 
 
 def test(scratch, checks):
     scratch.env["LDAPNOINIT"] = "1"  # the tools read no ldap.conf of the machine's
-    ldif = scratch.write("hits.ldif", scratch.extract("ldif"))
+    result = scratch.kyn("--extract", "--format", "ldif", *CODES, expect=0)
+    ldif = scratch.write("hits.ldif", result.stdout)
+    stderr = result.stderr.decode("utf-8", "replace")
+    for address in NOT_IN_LDIF:
+        checks.that(f"{address} " in stderr, f"{address} is not named on stderr: {stderr!r}")
     check_ldif_text(ldif.read_bytes(), checks)
     conf = slapd_conf(scratch)
     slapadd(scratch, conf, scratch.write("base.ldif", BASE_ENTRY))

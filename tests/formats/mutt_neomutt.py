@@ -1,11 +1,16 @@
 """--format mutt sourced by NeoMutt: a muttrc that sources the aliases, and
 "neomutt -A CODE" for each code, with no terminal, gives the names and
-addresses of that code's hits. NeoMutt writes the expansion as an address
-header; Python's email.utils reads it back, quotes and all."""
+addresses of that code's hits, but the one no mail program reads, which is
+left out of its alias and named on stderr, and never takes the alias with
+it. NeoMutt writes each mailbox of the expansion as NAME <ADDRESS>, the
+name quoted where it must be, the address as it is and its domain in its
+ASCII form."""
 
-import email.utils
+import re
 
-from formats_fixture import DISTINCT_CODES, hits_of, run_test
+from formats_fixture import ASCII_DOMAINS, DISTINCT_CODES, NOT_IN_MUTT, hits_of, run_test
+
+MAILBOX = re.compile(r'\s*(?:"((?:[^"\\]|\\.)*)"|([^<"]*?))\s*<([^>]*)>\s*(?:,|$)')
 
 
 def check_alias_lines(aliases, checks):
@@ -19,11 +24,33 @@ def expanded(scratch, muttrc, code):
     result = scratch.run(["neomutt", "-n", "-F", str(muttrc), "-A", code], timeout=20)
     if result.returncode != 0 or result.stderr:
         return None, f"exit {result.returncode}: {result.stderr.decode('utf-8', 'replace')}"
-    return email.utils.getaddresses([result.stdout.decode("utf-8")]), None
+    return mailboxes(result.stdout.decode("utf-8").strip()), None
+
+
+def mailboxes(expansion):
+    found, at = [], 0
+    while at < len(expansion):
+        match = MAILBOX.match(expansion, at)
+        if not match:
+            return [("<unreadable>", expansion[at:])]
+        quoted, plain, address = match.groups()
+        name = re.sub(r"\\(.)", r"\1", quoted) if quoted is not None else plain
+        found.append((name, address))
+        at = match.end()
+    return found
+
+
+def as_neomutt_writes(address):
+    local, _, domain = address.rpartition("@")
+    return f"{local}@{ASCII_DOMAINS.get(domain, domain)}"
 
 
 def test(scratch, checks):
-    aliases = scratch.write("aliases", scratch.extract("mutt"))
+    result = scratch.kyn("--extract", "--format", "mutt", *DISTINCT_CODES, expect=0)
+    aliases = scratch.write("aliases", result.stdout)
+    stderr = result.stderr.decode("utf-8", "replace")
+    for address in NOT_IN_MUTT:
+        checks.that(f"{address} " in stderr, f"{address} is not named on stderr: {stderr!r}")
     check_alias_lines(aliases.read_bytes(), checks)
     muttrc = scratch.write("muttrc", f'set charset = "utf-8"\nsource "{aliases}"\n')
     for code in DISTINCT_CODES:
@@ -32,7 +59,8 @@ def test(scratch, checks):
             checks.fail(f"neomutt -A {code}: {fault}")
             continue
         checks.same_hits(f"neomutt -A {code} (name, address)", addresses,
-                         [(hit.name, hit.address) for hit in hits_of(code)])
+                         [(hit.name, as_neomutt_writes(hit.address)) for hit in hits_of(code)
+                          if hit.address not in NOT_IN_MUTT])
 
 
 run_test(test)

@@ -9,7 +9,6 @@
 // alias, and named, so that the rest of the alias is never lost with it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +30,6 @@ class MuttFormat final : public FormatWriter {
   std::vector<std::string> addresses_;  // for each code: its mailboxes, ", " between
 };
 
-// `address` as an addr-spec of RFC 5322: as it stands where it is one, with
-// its local part quoted where that makes it one; nothing where its domain
-// is none.
-std::optional<std::string> mail_address(std::string_view address);
 // `name` <`address`> as a mailbox of RFC 5322, the name a quoted string.
 std::string mailbox(std::string_view name, std::string_view address);
 // Text as the muttrc reader takes it back literally.

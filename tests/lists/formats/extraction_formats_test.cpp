@@ -21,6 +21,7 @@
 #include "lists/formats/format_vcard.h"
 #include "lists/list_conversion.h"
 #include "lists/list_entry.h"
+#include "lists/mail_address.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
 #include "text/csv_field.h"
