@@ -1,6 +1,7 @@
 """--format mutt sourced by NeoMutt: a muttrc that sources the aliases, and
 "neomutt -A CODE" for each code, with no terminal, gives the names and
-addresses of that code's hits, but the one no mail program reads, which is
+addresses of that code's hits, and the alias of each person that one
+person, but the one no mail program reads, which is
 left out of its alias and named on stderr, and never takes the alias with
 it. NeoMutt writes each mailbox of the expansion as NAME <ADDRESS>, the
 name quoted where it must be, the address as it is and its domain in its
@@ -8,16 +9,20 @@ ASCII form."""
 
 import re
 
-from formats_fixture import ASCII_DOMAINS, DISTINCT_CODES, NOT_IN_MUTT, hits_of, run_test
+from formats_fixture import ASCII_DOMAINS, DISTINCT_CODES, HITS, NOT_IN_MUTT, hits_of, run_test
 
 MAILBOX = re.compile(r'\s*(?:"((?:[^"\\]|\\.)*)"|([^<"]*?))\s*<([^>]*)>\s*(?:,|$)')
 
 
 def check_alias_lines(aliases, checks):
-    """One line per code with hits, each code once."""
+    """A line per code with hits, each code once, and a line per person."""
     words = [line.split(" ", 2)[:2] for line in aliases.decode("utf-8", "replace").splitlines()]
-    checks.same_hits("alias lines (command, code)", words,
+    checks.same_hits("alias lines of the codes (command, code)",
+                     [word for word in words if "-" not in word[1]],
                      [("alias", code) for code in DISTINCT_CODES])
+    checks.equal("alias lines of the people", len([word for word in words if "-" in word[1]]),
+                 len([hit for hit in HITS if hit.address not in NOT_IN_MUTT]))
+    return [word[1] for word in words if "-" in word[1]]
 
 
 def expanded(scratch, muttrc, code):
@@ -51,7 +56,7 @@ def test(scratch, checks):
     stderr = result.stderr.decode("utf-8", "replace")
     for address in NOT_IN_MUTT:
         checks.that(f"{address} " in stderr, f"{address} is not named on stderr: {stderr!r}")
-    check_alias_lines(aliases.read_bytes(), checks)
+    people = check_alias_lines(aliases.read_bytes(), checks)
     muttrc = scratch.write("muttrc", f'set charset = "utf-8"\nsource "{aliases}"\n')
     for code in DISTINCT_CODES:
         addresses, fault = expanded(scratch, muttrc, code)
@@ -61,6 +66,17 @@ def test(scratch, checks):
         checks.same_hits(f"neomutt -A {code} (name, address)", addresses,
                          [(hit.name, as_neomutt_writes(hit.address)) for hit in hits_of(code)
                           if hit.address not in NOT_IN_MUTT])
+    # Each person's alias gives that one person: together, every hit.
+    each = []
+    for person in people:
+        addresses, fault = expanded(scratch, muttrc, person)
+        if fault:
+            checks.fail(f"neomutt -A {person}: {fault}")
+        else:
+            each += addresses
+    checks.same_hits("neomutt -A of each person's alias (name, address)", each,
+                     [(hit.name, as_neomutt_writes(hit.address)) for hit in HITS
+                      if hit.address not in NOT_IN_MUTT])
 
 
 run_test(test)

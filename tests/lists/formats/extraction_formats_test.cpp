@@ -211,7 +211,11 @@ TEST_F(FormatWriterTest, a_code_given_twice_gives_its_hits_once_but_in_cc) {
             "Berg Anna,Blåbär,bx,anna@bx.kyn.example\r\n");
   EXPECT_EQ(printed("mutt", codes),
             "alias qrt \"Svensson Sven\" <sven@qrt.kyn.example>, \"Cher\" <cher@qrt.kyn.example>\n"
-            "alias bx \"Cher\" <b@bx.kyn.example>, \"Berg Anna\" <anna@bx.kyn.example>\n");
+            "alias qrt-sven \"Svensson Sven\" <sven@qrt.kyn.example>\n"
+            "alias qrt-cher \"Cher\" <cher@qrt.kyn.example>\n"
+            "alias bx \"Cher\" <b@bx.kyn.example>, \"Berg Anna\" <anna@bx.kyn.example>\n"
+            "alias bx-b \"Cher\" <b@bx.kyn.example>\n"
+            "alias bx-anna \"Berg Anna\" <anna@bx.kyn.example>\n");
 }
 
 // The UIDs are Python's uuid.uuid5(uuid.NAMESPACE_URL, "mailto:" + address).
@@ -235,16 +239,22 @@ TEST_F(FormatWriterTest, vcards_and_ldif_entries_name_the_person_the_department_
       << ldif;
 }
 
-TEST_F(FormatWriterTest, an_address_mutt_cannot_read_is_left_out_of_its_alias_and_named) {
+TEST_F(FormatWriterTest,
+       mutt_leaves_out_and_names_an_address_it_cannot_read_and_aliases_each_person) {
   std::vector<std::string> lines = numbered_lines(23, "heading");
-  for (const char* line : {"Berg Anna, X", "   anna@qrt.kyn.example", "Bad Bo, X",
-                           "   bo@qrt.kyn.(example)", "Lund Li, X", "   (li)@qrt.kyn.example"})
+  for (const char* line :
+       {"Berg Anna, X", "   anna@qrt.kyn.example", "Bad Bo, X", "   bo@qrt.kyn.(example)",
+        "Lund Li, X", "   (li)@qrt.kyn.example", "Berg Anna, Y", "   ANNA@qrt.kyn.example"})
     lines.push_back(line);
   write_file(kListFileName, records_of(lines));
   std::vector<std::string> notes;
   EXPECT_EQ(printed("mutt", {"qrt"}, &notes),
             "alias qrt \"Berg Anna\" <anna@qrt.kyn.example>, "
-            "\"Lund Li\" <\"(li)\"@qrt.kyn.example>\n");
+            "\"Lund Li\" <\"(li)\"@qrt.kyn.example>, \"Berg Anna\" <ANNA@qrt.kyn.example>\n"
+            "alias qrt-anna \"Berg Anna\" <anna@qrt.kyn.example>\n"
+            "alias qrt-_li_ \"Lund Li\" <\"(li)\"@qrt.kyn.example>\n"
+            "alias qrt-ANNA-2 \"Berg Anna\" <ANNA@qrt.kyn.example>\n")
+      << "mutt finds an alias in any letter case: a person's is never another's";
   EXPECT_EQ(notes,
             std::vector<std::string>{"bo@qrt.kyn.(example) (Bad Bo) is left out of the alias "
                                      "qrt: mail programs cannot read it as an address"});
