@@ -239,7 +239,10 @@ int run_query(const CommandLine& command_line, const Settings& settings) {
     changed += (changed.empty() ? " (" : "; ") + visible_text(notice);
   if (!changed.empty()) changed += ")";
   if (entries.empty()) {
-    std::printf("No entry holds %s%s\n", asked.c_str(), changed.c_str());
+    if (asked.empty())
+      std::printf("No entry in the list%s\n", changed.c_str());
+    else
+      std::printf("No entry holds %s%s\n", asked.c_str(), changed.c_str());
     return exit_status::kNoEntryHolds;
   }
   if (asked.empty())

@@ -1,6 +1,9 @@
 """--format vcard read by python3-vobject: every card parses, and its FN, N,
-EMAIL and ORG are those of one hit. Lines end in CR LF and are folded at
+EMAIL (a work address) and ORG are those of one hit, its UID the
+name-based UUID of the address. Lines end in CR LF and are folded at
 75 octets with no character cut in two, as RFC 6350 asks."""
+
+import uuid
 
 from formats_fixture import (HITS, ORGANISATION, crlf_lines, given_names, run_test,
                              surname)
@@ -59,6 +62,14 @@ def test(scratch, checks):
         return
     for card in cards:
         checks.equal("a card's type", card.name, "VCARD")
+    # The UID of a card is that of its address on every run: an address book
+    # takes a second import as the same people.
+    checks.same_hits("vcard (UID, EMAIL, its TYPE)",
+                     [(value_of(card, "uid"), value_of(card, "email"),
+                       tuple(card.contents["email"][0].params.get("TYPE", []))
+                       if "email" in card.contents else None) for card in cards],
+                     [(f"urn:uuid:{uuid.uuid5(uuid.NAMESPACE_URL, 'mailto:' + hit.address)}",
+                       hit.address, ("work",)) for hit in HITS])
     checks.same_hits("vcard (version, FN, N family, N given, EMAIL, ORG)",
                      [card_fields(card) for card in cards],
                      [("4.0", hit.name, surname(hit.name), given_names(hit.name),
