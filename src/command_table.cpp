@@ -79,9 +79,10 @@ constexpr Command kCommands[] = {
      .usage = "--query TEXT...",
      .usage_place = 5,
      .section = HelpSection::kWritesNothing,
-     .help = "  --query TEXT...           the entries whose name, department or address\n"
-             "                            holds every TEXT, for a mail program's query\n"
-             "                            command: exit status 1 when there is none\n"},
+     .help = "  --query [TEXT...]         the entries whose name, department or address\n"
+             "                            holds every TEXT (no TEXT: every entry), for a\n"
+             "                            mail program's query command: exit status 1\n"
+             "                            when there is none\n"},
 };
 
 // Each place of the usage line is taken by exactly one command.

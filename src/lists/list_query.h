@@ -1,4 +1,4 @@
-// The query of mail programs (`kyn-list --query TEXT...`): the entries of
+// The query of mail programs (`kyn-list --query [TEXT...]`): the entries of
 // the employee list whose name, department or address holds every text,
 // letters compared without regard to case: A-Z, and the national letters
 // å ä ö with Å Ä Ö. An a or an o typed also finds the national letters
