@@ -176,7 +176,12 @@ class SettingsReader {
             Settings& settings) const {
     std::visit(
         Overloaded{
-            [&](Contact Settings::*place) { settings.*place = contact(row, node); },
+            [&](Contact Settings::*place) {
+              settings.*place = contact(row, node);
+              // The formats name the institution as the file wrote it.
+              const toml::node* institution = node.as_table()->get("institution");
+              settings.organisation = institution != nullptr ? institution->as_string()->get() : "";
+            },
             [&](DepartmentTable Settings::*place) { settings.*place = departments(row, node); },
             [&](std::string Settings::*place) { settings.*place = line(row, key, node); },
             [&](std::filesystem::path Settings::*place) { settings.*place = name(row, key, node); },

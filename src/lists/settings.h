@@ -18,9 +18,9 @@
 // only characters of code page 437, so that two codes never meet as "?".
 // A relative list directory is taken from the settings file's own
 // directory. Without the file the built-in table and contact are in force
-// and the list is in the working directory. A
-// file that breaks a rule stops the program before it draws or writes
-// anything, so a mistake in it is never half taken up.
+// and the list is in the working directory. A file that breaks a rule
+// stops the program before it draws or writes anything, so a mistake in
+// it is never half taken up.
 #pragma once
 
 #include <filesystem>
@@ -32,6 +32,7 @@
 #include "lists/contact.h"
 #include "lists/department_table.h"
 #include "lists/settings_file.h"
+#include "text/cp437.h"
 
 namespace kyn {
 
@@ -49,6 +50,9 @@ struct Settings {
   std::filesystem::path list_directory;
   // The settings file these came from; empty: the built-in values.
   std::filesystem::path source;
+  // The contact's institution as the file wrote it (UTF-8), which the
+  // formats name as the organisation.
+  std::string organisation = cp437::to_utf8(built_in_contact().institution);
 };
 
 // A settings file that cannot be used: what() reads

@@ -164,17 +164,18 @@ TEST_F(EndToEndExport, wrong_formats_and_a_query_of_too_many_words_are_usage_err
 }
 
 TEST_F(EndToEndExport, the_settings_file_names_the_organisation_and_the_ldap_base) {
-  dir_.write(
-      "kyn-list.toml",
-      "[contact]\ninstitution = \"Kyrkmyra Institute\"\n[ldap]\nbase = \"o=Kyrkmyra,c=se\"\n");
+  dir_.write("kyn-list.toml",
+             "[contact]\ninstitution = \"Kyrkmyra Institute \u2013 KYN\"\n[ldap]\nbase = "
+             "\"o=Kyrkmyra,c=se\"\n");
   const PipedRun ldif = run(dir_.path(), {"--extract", "--format", "ldif", "qrt"});
   EXPECT_EQ(ldif.status, (ExitStatus{0, 0}));
   EXPECT_NE(ldif.stdout_bytes.find("\ndn: ou=qrt,o=Kyrkmyra,c=se\n"), std::string::npos);
   EXPECT_NE(ldif.stdout_bytes.find(",ou=qrt,o=Kyrkmyra,c=se\n"), std::string::npos);
   EXPECT_EQ(ldif.stdout_bytes.find("dc=kyn"), std::string::npos);
   const PipedRun vcard = run(dir_.path(), {"--extract", "--format", "vcard", "qrt"});
-  EXPECT_NE(vcard.stdout_bytes.find("\r\nORG:Kyrkmyra Institute;Hjortronlära\r\n"),
-            std::string::npos);
+  EXPECT_NE(vcard.stdout_bytes.find("\r\nORG:Kyrkmyra Institute \u2013 KYN;Hjortronlära\r\n"),
+            std::string::npos)
+      << "the file's text, though code page 437 lacks the dash";
 }
 
 constexpr std::string_view kChanged =

@@ -94,6 +94,13 @@ TEST(SettingsTest, a_character_the_code_page_lacks_becomes_a_question_mark_on_th
       "d = \"Euro \xE2\x82\xAC \xE2\x80\x93 Bl\xC3\xA5\"\nqrt = \"Hjortronl\xC3\xA4ra\"\n",
       "kyn-list.toml");
   EXPECT_EQ(settings.contact.name, "Keeper ?");
+  EXPECT_EQ(
+      parse_settings("[contact]\ninstitution = \"Kyrkmyra \xE2\x80\x93 KYN\"\n", "kyn-list.toml")
+          .organisation,
+      "Kyrkmyra \xE2\x80\x93 KYN")
+      << "the vCards' organisation";
+  EXPECT_EQ(parse_settings("[contact]\nname = \"Keeper\"\n", "kyn-list.toml").organisation, "");
+  EXPECT_EQ(parse_settings("", "kyn-list.toml").organisation, "KYN");
   EXPECT_EQ(settings.departments.names_with_code("d"), Names{"Euro ? ? Bl\x86"});
   EXPECT_EQ(settings.departments.utf8_name(0), "Euro \xE2\x82\xAC \xE2\x80\x93 Bl\xC3\xA5");
   EXPECT_EQ(settings.departments.utf8_name(1), "Hjortronl\xC3\xA4ra");

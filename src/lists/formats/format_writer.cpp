@@ -9,7 +9,7 @@ namespace kyn {
 FormatSettings::FormatSettings() : FormatSettings(Settings{}) {}
 
 FormatSettings::FormatSettings(const Settings& settings)
-    : organisation(cp437::to_utf8(settings.contact.institution)), ldap_base(settings.ldap_base) {}
+    : organisation(settings.organisation), ldap_base(settings.ldap_base) {}
 
 FormatWriter::FormatWriter(std::FILE* out, const std::vector<std::string>& codes,
                            const FormatSettings& settings)
