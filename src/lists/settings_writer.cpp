@@ -87,8 +87,12 @@ std::string settings_file_text(const Settings& settings, bool commented) {
   out.line();
   out.line("[contact]");
   out.note("Whom the screens name for the list and the program.");
-  for (const ContactField& field : kContactFields)
-    out.key(field.key, cp437::to_utf8(settings.contact.*field.line));
+  for (const ContactField& field : kContactFields) {
+    // The institution as the file wrote it: code page 437 may lack some of it.
+    const bool institution = field.line == &Contact::institution;
+    out.key(field.key,
+            institution ? settings.organisation : cp437::to_utf8(settings.contact.*field.line));
+  }
   out.line();
   out.line("[ldap]");
   out.note("Where the extraction's LDIF puts each department's entries.");
@@ -97,8 +101,9 @@ std::string settings_file_text(const Settings& settings, bool commented) {
   out.line("[departments]");
   out.note("code = name: the department of every address \"...@code.\"; this table");
   out.note("replaces the built-in one whole.");
-  for (const Department& row : settings.departments.rows())
-    out.key(cp437::to_utf8(row.code), cp437::to_utf8(row.name));
+  const std::vector<Department>& rows = settings.departments.rows();
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    out.key(cp437::to_utf8(rows[row].code), settings.departments.utf8_name(row));
   return out.take();
 }
 

@@ -21,11 +21,20 @@ std::map<std::string, std::string> rows_of(const DepartmentTable& table) {
   return rows;
 }
 
+std::map<std::string, std::string> utf8_names_of(const DepartmentTable& table) {
+  std::map<std::string, std::string> names;
+  for (std::size_t row = 0; row < table.rows().size(); ++row)
+    names[table.rows()[row].code] = table.utf8_name(row);
+  return names;
+}
+
 void expect_same(const Settings& read, const Settings& written) {
   EXPECT_EQ(rows_of(read.departments), rows_of(written.departments));
   EXPECT_EQ(read.departments.rows().size(), written.departments.rows().size());
   for (const ContactField& field : kContactFields)
     EXPECT_EQ(read.contact.*field.line, written.contact.*field.line) << field.key;
+  EXPECT_EQ(utf8_names_of(read.departments), utf8_names_of(written.departments));
+  EXPECT_EQ(read.organisation, written.organisation);
   EXPECT_EQ(read.ldap_base, written.ldap_base);
   EXPECT_EQ(read.list_directory, written.list_directory);
 }
@@ -35,8 +44,17 @@ TEST(SettingsWriterTest, read_back_the_file_gives_the_settings_it_was_written_fr
   Settings awkward;  // text that must be escaped, a code that must be quoted
   awkward.list_directory = "/srv/kyn \"list\"\\";
   awkward.contact.name = "Keeper \"K\" \\ Sj\x94";
-  awkward.ldap_base = "o=\"KYN\",c=SE";
-  awkward.departments = DepartmentTable({{"hj\x94", "Hjortstation \x99"}, {"q-1", "Tab\there"}});
+  awkward.ldap_base = R"(o=KYN \"Nord\"\, AB,c=SE)";  // a DN's own escapes
+  // Names and an institution code page 437 lacks some of: the file keeps them whole.
+  awkward.departments =
+      DepartmentTable({{"hj\x94", "Hjortstation \x99"},
+                       {"q-1", "Tab\there"},
+                       {"pl",
+                        "?\xA2"
+                        "d?"}},
+                      {"Hjortstation \u00D6", "Tab\there", "\u0141\u00F3d\u017A"});
+  awkward.contact.institution = "Instytut \x9C?";
+  awkward.organisation = "Instytut \u00A3\u0141";
   for (const Settings* settings : {&built_in, &awkward}) {
     const std::string text = settings_file_text(*settings, false);
     SCOPED_TRACE(text);
