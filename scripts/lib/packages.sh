@@ -43,7 +43,7 @@ ensure_packages() {
 
 # What building the program needs.
 KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base libtomlplusplus-dev
-  libidn2-dev libldap-dev)
+  libidn2-dev libldap-dev uuid-dev)
 # What scripts/check-package needs to make the Debian package and check it.
 # (devscripts for hardening-check).
 KYN_PACKAGE_PACKAGES=(dpkg-dev file man-db groff-base lintian systemd devscripts)

@@ -1,6 +1,6 @@
 #include "lists/formats/format_vcard.h"
 
-#include "text/sha1.h"
+#include <uuid/uuid.h>
 
 namespace kyn {
 namespace {
@@ -14,24 +14,14 @@ bool continues_a_character(char byte) {
 }  // namespace
 
 std::string vcard_uid(std::string_view address) {
-  // The namespace of URLs (RFC 9562, appendix A), the name "mailto:ADDRESS".
-  static constexpr unsigned char kUrlNamespace[16] = {0x6b, 0xa7, 0xb8, 0x11, 0x9d, 0xad,
-                                                      0x11, 0xd1, 0x80, 0xb4, 0x00, 0xc0,
-                                                      0x4f, 0xd4, 0x30, 0xc8};
-  std::string name(reinterpret_cast<const char*>(kUrlNamespace), sizeof kUrlNamespace);
-  name += "mailto:";
-  name += address;
-  std::array<std::uint8_t, 20> hash = sha1(name);
-  hash[6] = static_cast<std::uint8_t>((hash[6] & 0x0F) | 0x50);  // version 5
-  hash[8] = static_cast<std::uint8_t>((hash[8] & 0x3F) | 0x80);  // the RFC's variant
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string uid = "urn:uuid:";
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) uid += '-';
-    uid += kHex[hash[i] >> 4];
-    uid += kHex[hash[i] & 0x0F];
-  }
-  return uid;
+  // The name-based UUID (version 5, SHA-1) of "mailto:ADDRESS" in the
+  // namespace of URLs, as RFC 9562 makes it.
+  const std::string name = "mailto:" + std::string(address);
+  uuid_t uid;
+  uuid_generate_sha1(uid, *uuid_get_template("url"), name.data(), name.size());
+  char text[37];
+  uuid_unparse_lower(uid, text);
+  return "urn:uuid:" + std::string(text);
 }
 
 std::string vcard_text(std::string_view text) {
