@@ -76,6 +76,15 @@ constexpr std::string_view kNoPeriod = "no period";
 constexpr std::string_view kUnknown = " does not represent any known Department,";
 constexpr std::string_view kSearchAnyway = " Search for this anyway y/n";
 
+// A code as the unknown-code message shows it: cut, "..." at its end, where
+// it would carry the message past its row (a paste can fill the screen).
+std::string shown_in_the_message(const std::string& code) {
+  constexpr std::size_t kRoom = ScreenBuffer::kColumns - kUnknown.size();
+  constexpr std::string_view kCut = "...";
+  if (code.size() <= kRoom) return code;
+  return code.substr(0, kRoom - kCut.size()) + std::string(kCut);
+}
+
 // Each question gives nothing once the user leaves it with Esc on an empty line.
 std::optional<int> ask_count(Console& console) {
   for (;;) {
@@ -133,7 +142,7 @@ std::optional<std::string> ask_code(Console& console, const DepartmentTable& tab
     const std::string code = department_code(answer);
     if (confirm_from_table(console, table, code)) return code;
     console.error_beep();
-    console.put_text(code);
+    console.put_text(shown_in_the_message(code));
     console.put_text(kUnknown);
     const std::optional<std::string> anyway = console.read_line_or_leave(kSearchAnyway);
     if (!anyway) return std::nullopt;

@@ -262,6 +262,22 @@ TEST_F(DepartmentExtractionTest, ToneAfterTheRefusalButBeforeTheUnknownCode) {
   EXPECT_EQ(shown(10), "xyz" + kUnknown + "y");
 }
 
+// A pasted code far longer than a row: the message keeps to its row, the
+// code cut there, and the question follows on the next; the code searched
+// for is all the line took of it.
+TEST_F(DepartmentExtractionTest, UnknownCodeLongerThanItsRowIsCutInTheMessage) {
+  const std::string pasted(300, 'z');
+  answer({"1", pasted, "y"});
+  const std::optional<std::vector<std::string>> codes = ask_for_department_codes(console_, table_);
+  ASSERT_TRUE(codes.has_value());
+  ASSERT_EQ(codes->size(), 1u);
+  EXPECT_GT(codes->front().size(), 80u);
+  EXPECT_TRUE(pasted.starts_with(codes->front()));
+  EXPECT_EQ(shown(8), std::string(36, 'z') + "..." + kUnknown.substr(0, 41));
+  EXPECT_EQ(shown(9), kUnknown.substr(41) + "y");
+  EXPECT_EQ(shown(10), "");
+}
+
 // Esc on an empty answer leaves the dialogue at any of its questions; Esc
 // on a line holding text only clears it.
 TEST_F(DepartmentExtractionTest, EscOnAnEmptyAnswerLeavesAtEveryQuestion) {
