@@ -149,6 +149,7 @@ struct Marked {
   std::size_t index;    // of the record, from 0
   std::uint64_t texts;  // bit i: the record holds text i
 };
+static_assert(kMostQueryTexts <= 64, "a bit of Marked::texts for each text");
 
 // Which records of `records` hold which texts, in order.
 std::vector<Marked> marked_records(std::string_view records,
