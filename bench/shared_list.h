@@ -7,6 +7,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+
+#include "support/unwritable.h"
 
 namespace kyn::bench {
 
@@ -20,13 +23,12 @@ class SharedList {
   // The user's working directory, holding their settings file.
   const std::filesystem::path& user_dir() const { return user_dir_; }
   // Whether the list's directory could be made unwritable here.
-  bool unwritable() const { return unwritable_; }
+  bool unwritable() const { return unwritable_->in_force(); }
 
  private:
   std::filesystem::path list_dir_;
   std::filesystem::path user_dir_;
-  bool unwritable_ = false;
-  bool immutable_ = false;
+  std::optional<testing::Unwritable> unwritable_;  // made once the user's files are
 };
 
 }  // namespace kyn::bench

@@ -137,10 +137,10 @@ std::vector<std::string> in_code_page(const std::vector<std::string>& typed) {
   return words;
 }
 
-// The list file is only made again by itself while it is small: a changed
-// text list is taken up when the user asks. The user's own copy is never
-// out of date here.
-// Whether the list file in force was made before its text list changed.
+// Whether the list file in force was made before its text list changed:
+// the list file is only made again by itself while it is small, and a
+// changed text list is taken up when the user asks. The user's own copy is
+// never out of date here.
 bool list_changed(const ListLocation& location) {
   return !location.own_copy && text_list_newer_than_list(location.text_list, location.list_file);
 }
@@ -196,8 +196,7 @@ int run_extract(const CommandLine& command_line, const Settings& settings) {
       make_format_writer(command_line.format, staged.file(), codes, FormatSettings(settings));
   extract_departments(codes, {printer.get()}, &waiting_notice, list_file);
   staged.print();
-  for (const std::string& note : printer->notes())
-    std::fprintf(stderr, "kyn-list: %s\n", note.c_str());
+  for (const std::string& note : printer->notes()) say(note);
   if (printer->found_any()) return exit_status::kDone;
   say("nothing found");
   return exit_status::kNothingFound;

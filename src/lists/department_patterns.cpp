@@ -89,14 +89,6 @@ std::uint64_t lowered(std::uint64_t word) {
   return word | (capitals >> 2);
 }
 
-// Whether the `length` bytes at `text` are `code` (lowered) with A-Z in
-// either case.
-bool same_lowered(const char* text, const char* code, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i)
-    if (to_ascii_lower(text[i]) != code[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 bool holds_at(std::string_view record) {
@@ -173,7 +165,8 @@ inline std::uint64_t DepartmentPatterns::patterns_at(const char* code, std::size
     if (s.patterns == 0) return 0;
     if (s.key == key &&
         (length <= kKeyBytes ||
-         same_lowered(code + kKeyBytes, s.code.data() + kKeyBytes, length - kKeyBytes)))
+         equal_ignoring_ascii_case({code + kKeyBytes, length - kKeyBytes},
+                                   std::string_view(s.code).substr(kKeyBytes))))
       return s.patterns;
   }
 }

@@ -44,9 +44,9 @@ constexpr std::size_t kScreenColumns = 80;
 //                    line left out is empty
 //   DepartmentTable  a table of code = name, replacing the built-in one whole
 //   std::string      one line of UTF-8 text, not empty
-// What the file leaves out keeps the value Settings is made with.
 //   path             the same, a name of the file system as it is written
 //                    (not turned into code page 437), holding no NUL
+// What the file leaves out keeps the value Settings is made with.
 using SettingPlace = std::variant<Contact Settings::*, DepartmentTable Settings::*,
                                   std::string Settings::*, std::filesystem::path Settings::*>;
 

@@ -54,6 +54,16 @@ bool is_continuation(std::uint8_t byte) {
   return (byte & 0xC0) == 0x80;
 }
 
+// The smallest code point a character of 1 + `continuations` bytes may
+// hold: below it the character was written too long.
+char32_t smallest_of(int continuations) {
+  return continuations == 1 ? 0x80 : continuations == 2 ? 0x800 : 0x10000;
+}
+
+bool past_unicode_or_surrogate(char32_t c) {
+  return c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);
+}
+
 // The length of the run of ASCII bytes `bytes` begins with, looked at eight
 // bytes at a time: most of a list is ASCII.
 std::size_t ascii_run(std::string_view bytes) {
@@ -69,6 +79,20 @@ std::size_t ascii_run(std::string_view bytes) {
 
 }  // namespace
 
+std::size_t utf8_character(std::string_view text, char32_t& c) {
+  if (text.empty()) return 0;
+  const int continuations = continuation_count(static_cast<std::uint8_t>(text[0]), c);
+  if (continuations < 0 || text.size() <= static_cast<std::size_t>(continuations)) return 0;
+  if (continuations == 0) return 1;
+  for (int i = 1; i <= continuations; ++i) {
+    const auto byte = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+    if (!is_continuation(byte)) return 0;
+    c = (c << 6) | (byte & 0x3F);
+  }
+  if (c < smallest_of(continuations) || past_unicode_or_surrogate(c)) return 0;
+  return static_cast<std::size_t>(continuations) + 1;
+}
+
 bool Utf8Check::take(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (!valid_) return false;
@@ -82,7 +106,7 @@ bool Utf8Check::take(std::string_view bytes) {
       if (pending_ < 0) valid_ = false;
       if (pending_ > 0) {
         multibyte_seen_ = true;
-        smallest_ = pending_ == 1 ? 0x80 : pending_ == 2 ? 0x800 : 0x10000;
+        smallest_ = smallest_of(pending_);
       }
       continue;
     }
@@ -92,8 +116,7 @@ bool Utf8Check::take(std::string_view bytes) {
     }
     code_point_ = (code_point_ << 6) | (byte & 0x3F);
     if (--pending_ == 0) {
-      const bool surrogate = code_point_ >= 0xD800 && code_point_ <= 0xDFFF;
-      if (code_point_ < smallest_ || code_point_ > 0x10FFFF || surrogate) valid_ = false;
+      if (code_point_ < smallest_ || past_unicode_or_surrogate(code_point_)) valid_ = false;
     }
   }
   return valid_;

@@ -14,6 +14,11 @@ namespace kyn {
 // Appends the UTF-8 bytes of the code point `c` to `out`.
 void append_utf8(std::string& out, char32_t c);
 
+// The character a whole text begins with, in `c`, and its length in
+// bytes; 0 where the text does not begin with a well-formed UTF-8
+// character (by the rules of Utf8Check).
+std::size_t utf8_character(std::string_view text, char32_t& c);
+
 // Reads bytes until the text turns out not to be UTF-8. A text counts as
 // UTF-8 only when all of it is well-formed (no stray continuation bytes,
 // no overlong forms, no surrogates, nothing past U+10FFFF, no character

@@ -8,15 +8,7 @@
 namespace kyn {
 
 std::string mailbox(std::string_view name, std::string_view address) {
-  std::string box = "\"";
-  for (const char c : name) {
-    if (c == '"' || c == '\\') box += '\\';
-    box += c;
-  }
-  box += "\" <";
-  box += address;
-  box += '>';
-  return box;
+  return quoted_string(name) + " <" + std::string(address) + ">";
 }
 
 std::string muttrc_literal(std::string_view text) {
