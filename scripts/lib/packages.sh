@@ -35,9 +35,12 @@ ensure_packages() {
         "${as_root[@]}" tee "$policy" >/dev/null
       "${as_root[@]}" chmod 755 "$policy"
     fi
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # Another install at the same time (a second checkout's scripts) is
+    # waited for rather than failed.
+    local wait=(-o DPkg::Lock::Timeout=600)
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y -qq --no-install-recommends "${missing[@]}"
+      apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
   )
 }
 
