@@ -150,8 +150,10 @@ bool make_own_copy(const ListLocation& location, TurnObserver* turn) {
 }
 
 void remove_abandoned_list_replacements(const ListLocation& location) {
+  // An import puts E-MAIL.KYN and KYN-LIST.RND in place as a set: one a
+  // kill left half done is finished before anything reads them.
   if (!location.directory.empty() && location.directory_writable)
-    remove_abandoned_replacements(location.directory);
+    tidy_before_reading(set_file_names(), location.directory);
   if (location.own_copy) remove_abandoned_replacements(location.list_file.parent_path());
 }
 

@@ -56,8 +56,9 @@ bool make_own_copy(const ListLocation& location, TurnObserver* turn);
 
 // The temporary files killed runs left in the list's directory (where
 // this user may write it) and in the folder of the user's own copy,
-// removed as every start removes those of the working directory; never
-// waits, never fails.
+// removed as every start removes those of the working directory, and a
+// set of the list's files a killed import left half in place finished
+// first; never waits, never fails.
 void remove_abandoned_list_replacements(const ListLocation& location);
 
 }  // namespace kyn

@@ -4,6 +4,7 @@
 // is the fault: a settings file is used whole or not at all.
 #include "lists/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <span>
@@ -45,10 +46,14 @@ constexpr std::size_t kScreenColumns = 80;
 //   DepartmentTable  a table of code = name, replacing the built-in one whole
 //   std::string      one line of UTF-8 text, not empty
 //   path             the same, a name of the file system as it is written
-//                    (not turned into code page 437), holding no NUL
+//                    (not turned into code page 437), holding no NUL; a
+//                    relative one is taken from the settings file's own
+//                    directory
+//   bool             true or false
 // What the file leaves out keeps the value Settings is made with.
-using SettingPlace = std::variant<Contact Settings::*, DepartmentTable Settings::*,
-                                  std::string Settings::*, std::filesystem::path Settings::*>;
+using SettingPlace =
+    std::variant<Contact Settings::*, DepartmentTable Settings::*, std::string Settings::*,
+                 std::filesystem::path Settings::*, bool Settings::*>;
 
 struct SettingRow {
   std::string_view table;  // the [table] of the file it is in
@@ -69,6 +74,24 @@ constexpr SettingRow kSettingRows[] = {
     {"ldap", "base", "the base DN", &Settings::ldap_base, is_ldap_dn,
      "a DN, such as \"dc=kyn,dc=example\" or \"ou=staff,o=KYN\""},
     {"list", "directory", "the list's directory", &Settings::list_directory, nullptr, ""},
+    {"import", "source", "the import's source", &Settings::import_source, nullptr, ""},
+    {"import", "surname", "a field name", &Settings::import_surname, nullptr, ""},
+    {"import", "given_name", "a field name", &Settings::import_given_name, nullptr, ""},
+    {"import", "name", "a field name", &Settings::import_name, nullptr, ""},
+    {"import", "department", "a field name", &Settings::import_department, nullptr, ""},
+    {"import", "address", "a field name", &Settings::import_address, nullptr, ""},
+    {"import", "locale", "the collation's locale", &Settings::import_locale, is_locale_name,
+     "a locale, such as \"sv\", \"de-CH\" or \"de@collation=phonebook\""},
+    {"import", "keep_unknown_departments", "whether people of unknown codes are kept",
+     &Settings::import_keeps_unknown_departments, nullptr, ""},
+    {"import", "bind_dn", "the bind DN", &Settings::import_bind_dn, is_ldap_dn,
+     "a DN, such as \"cn=kyn-list,ou=services,dc=kyn,dc=example\""},
+    {"import", "password_file", "the password file", &Settings::import_password_file, nullptr, ""},
+    {"import", "sasl_mechanism", "the SASL mechanism", &Settings::import_sasl_mechanism,
+     is_sasl_mechanism, "EXTERNAL or GSSAPI"},
+    {"import", "ca_file", "the CA file", &Settings::import_ca_file, nullptr, ""},
+    {"import", "start_tls", "whether StartTLS is asked for", &Settings::import_start_tls, nullptr,
+     ""},
 };
 
 // "a, b and c".
@@ -185,6 +208,7 @@ class SettingsReader {
             [&](DepartmentTable Settings::*place) { settings.*place = departments(row, node); },
             [&](std::string Settings::*place) { settings.*place = line(row, key, node); },
             [&](std::filesystem::path Settings::*place) { settings.*place = name(row, key, node); },
+            [&](bool Settings::*place) { settings.*place = flag(row, key, node); },
         },
         row.place);
   }
@@ -262,6 +286,13 @@ class SettingsReader {
     return text;
   }
 
+  bool flag(const SettingRow& row, const toml::key& key, const toml::node& value) const {
+    if (!value.is_boolean())
+      fail(value.source(),
+           quoted(key.str()) + ": " + std::string(row.what) + " must be true or false");
+    return value.as_boolean()->get();
+  }
+
   // The string `value` in code page 437.
   std::string text_of(const toml::key& key, const toml::node& value, std::string_view what) const {
     if (!value.is_string())
@@ -274,6 +305,21 @@ class SettingsReader {
 };
 
 }  // namespace
+
+bool is_sasl_mechanism(const std::string& text) {
+  return text == "EXTERNAL" || text == "GSSAPI";
+}
+
+// Letters, digits and the signs of a locale's name and its keywords, as
+// ICU reads them; whether ICU has a collation for it is the import's to
+// find out.
+bool is_locale_name(const std::string& text) {
+  const auto allowed = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '@' || c == '=' || c == ';';
+  };
+  return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), allowed);
+}
 
 Settings parse_settings(std::string_view text, std::string_view file_name) {
   check_settings_nesting(text, file_name);
@@ -293,8 +339,12 @@ Settings load_settings(const std::vector<std::filesystem::path>& places) {
     if (!text) return Settings{};  // gone since it was looked for
     Settings settings = parse_settings(*text, name);
     settings.source = path;
-    if (settings.list_directory.is_relative() && !settings.list_directory.empty())
-      settings.list_directory = path.parent_path() / settings.list_directory;
+    for (const SettingRow& row : kSettingRows) {
+      if (const auto* place = std::get_if<std::filesystem::path Settings::*>(&row.place)) {
+        std::filesystem::path& name = settings.**place;
+        if (name.is_relative() && !name.empty()) name = path.parent_path() / name;
+      }
+    }
     return settings;
   } catch (const std::bad_alloc&) {
     throw SettingsFault(name + ": not enough memory to read it");

@@ -10,6 +10,8 @@
 //   base = "dc=kyn,dc=example"
 //   [list]         # the directory of E-MAIL.KYN and its KYN-LIST.RND
 //   directory = "/srv/kyn"
+//   [import]       # where kyn-list --import takes the list from, and how
+//   source = "ldaps://ldap.kyn.example/ou=staff,dc=kyn,dc=example??sub"
 //
 // Any table may be left out; a contact line left out is empty. Text is
 // UTF-8, kept in code page 437 for the screens (a character the code page
@@ -37,6 +39,13 @@
 namespace kyn {
 
 inline constexpr const char* kBuiltInLdapBase = "dc=kyn,dc=example";
+// The built-in organisation is Swedish.
+inline constexpr const char* kBuiltInImportLocale = "sv";
+
+// The SASL mechanisms an import may bind with.
+bool is_sasl_mechanism(const std::string& text);
+// A locale's name as ICU takes one: "sv", "de-CH", "de_DE@collation=phonebook".
+bool is_locale_name(const std::string& text);
 
 // What each member is made with is its default, the one the program uses
 // when the file leaves it out; the keys of the file and where each goes are
@@ -53,6 +62,32 @@ struct Settings {
   // The contact's institution as the file wrote it (UTF-8), which the
   // formats name as the organisation.
   std::string organisation = cp437::to_utf8(built_in_contact().institution);
+
+  // [import]: the organisation's own source of the list, read by
+  // kyn-list --import (lists/import/). Text is UTF-8.
+  std::string import_source;  // empty: the command line names it
+  // The source's fields for the entry's parts; empty: the source kind's
+  // own (sn, givenName, cn, ou or departmentNumber, mail for LDAP).
+  std::string import_surname;
+  std::string import_given_name;
+  std::string import_name;  // one display name, for an entry without a surname
+  std::string import_department;
+  std::string import_address;
+  // The language whose alphabetical order the entries take within each
+  // initial letter (ICU's collation of it).
+  std::string import_locale = kBuiltInImportLocale;
+  // Whether people whose department code the table does not know are
+  // written (and counted by the census) or left out.
+  bool import_keeps_unknown_departments = true;
+  // How a directory server is reached: a simple bind as bind_dn with the
+  // password in password_file (mode 0600), or a SASL mechanism; neither:
+  // anonymously. ca_file: the CA the server's certificate is checked
+  // against in place of the system's.
+  std::string import_bind_dn;
+  std::filesystem::path import_password_file;
+  std::string import_sasl_mechanism;
+  std::filesystem::path import_ca_file;
+  bool import_start_tls = false;
 };
 
 // A settings file that cannot be used: what() reads

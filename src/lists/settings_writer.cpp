@@ -64,6 +64,50 @@ class SettingsWriter {
   std::string text_;
 };
 
+// A key whose built-in value is none: written where the settings give
+// one, else shown as an example in a note.
+void key_or_example(SettingsWriter& out, std::string_view key, const std::string& value,
+                    std::string_view example) {
+  if (!value.empty())
+    out.key(key, value);
+  else
+    out.note(std::string(key) + " = " + quoted(example));
+}
+
+void import_table(SettingsWriter& out, const Settings& settings) {
+  out.line("[import]");
+  out.note("Where kyn-list --import makes E-MAIL.KYN from: an LDAP URL or a");
+  out.note(".ldif, .csv or .vcf file (a relative name is taken from this file's");
+  out.note("directory); the command line may name another.");
+  key_or_example(out, "source", settings.import_source,
+                 "ldaps://ldap.kyn.example/ou=staff,dc=kyn,dc=example??sub?(mail=*)");
+  out.note("The source's fields for the entry \"Surname Given, Department\" and its");
+  out.note("address; left out, the kind's own: sn, givenName, cn, ou or");
+  out.note("departmentNumber, mail (LDAP, LDIF); the header row's names (CSV);");
+  out.note("N, FN, ORG, EMAIL (vCard).");
+  key_or_example(out, "surname", settings.import_surname, "sn");
+  key_or_example(out, "given_name", settings.import_given_name, "givenName");
+  key_or_example(out, "name", settings.import_name, "cn");
+  key_or_example(out, "department", settings.import_department, "ou");
+  key_or_example(out, "address", settings.import_address, "mail");
+  out.note("The language of the alphabetical order within each initial letter.");
+  out.key("locale", settings.import_locale);
+  out.note("Whether people of a department code the table lacks are kept.");
+  out.line(std::string("keep_unknown_departments = ") +
+           (settings.import_keeps_unknown_departments ? "true" : "false"));
+  out.note("A directory server: a simple bind as bind_dn with the password in");
+  out.note("password_file (the keeper's own, mode 0600), or sasl_mechanism EXTERNAL");
+  out.note("or GSSAPI; neither: anonymous. ca_file checks the server's certificate");
+  out.note("in place of the system's CAs; start_tls asks for TLS on ldap://.");
+  key_or_example(out, "bind_dn", settings.import_bind_dn,
+                 "cn=kyn-list,ou=services,dc=kyn,dc=example");
+  key_or_example(out, "password_file", settings.import_password_file.string(),
+                 "/etc/kyn-list/ldap-password");
+  key_or_example(out, "sasl_mechanism", settings.import_sasl_mechanism, "EXTERNAL");
+  key_or_example(out, "ca_file", settings.import_ca_file.string(), "/etc/ssl/certs/kyn-ca.pem");
+  out.line(std::string("start_tls = ") + (settings.import_start_tls ? "true" : "false"));
+}
+
 }  // namespace
 
 std::string settings_file_text(const Settings& settings, bool commented) {
@@ -97,6 +141,8 @@ std::string settings_file_text(const Settings& settings, bool commented) {
   out.line("[ldap]");
   out.note("Where the extraction's LDIF puts each department's entries.");
   out.key("base", settings.ldap_base);
+  out.line();
+  import_table(out, settings);
   out.line();
   out.line("[departments]");
   out.note("code = name: the department of every address \"...@code.\"; this table");
