@@ -53,6 +53,9 @@ CommandLine misplaced(const std::string& word) {
   if (command_named(word) != nullptr) return usage_error("one command at a time");
   if (word == "--print" || word == "--format")
     return usage_error(word + " goes with " + commands_with_formats());
+  for (const Command& command : commands())
+    if (std::find(command.options.begin(), command.options.end(), word) != command.options.end())
+      return usage_error(word + " goes with " + std::string(command.name));
   return usage_error("unknown argument \"" + word + "\"");
 }
 
@@ -108,6 +111,18 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         return usage_error("unknown format \"" + arguments[at] + "\": " + name +
                            " --format takes " + listed(formats));
       line.format = arguments[at];
+    } else if (std::find(command->options.begin(), command->options.end(), word) !=
+               command->options.end()) {
+      if (std::find(line.options.begin(), line.options.end(), word) != line.options.end())
+        return usage_error(word + " once");
+      line.options.push_back(word);
+    } else if (command->takes_source && (word == "--" || !word.starts_with("-") || word == "-")) {
+      // After "--" the SOURCE may begin with "-"; nothing follows it.
+      if (word == "--" && ++at == arguments.size())
+        return usage_error("-- needs a SOURCE after it");
+      if (!line.source.empty()) return usage_error(name + " takes one SOURCE");
+      line.source = arguments[at];
+      if (word == "--" && at + 1 < arguments.size()) return usage_error(name + " takes one SOURCE");
     } else if ((command->takes_codes || command->takes_texts) && word != "-C" &&
                command_named(word) == nullptr) {
       if (command->takes_codes) {

@@ -21,6 +21,8 @@ struct CommandLine {
   std::string format;
   std::vector<std::string> codes;  // for --extract: lower-cased (A-Z only), in order
   std::vector<std::string> texts;  // for --query
+  std::vector<std::string> options;  // for --import: its options given, in order
+  std::string source;                // for --import: its SOURCE
   std::string error;               // for a usage error: what was wrong
 
   bool usage_error() const { return !error.empty(); }

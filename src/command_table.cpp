@@ -5,11 +5,14 @@
 
 #include "batch_commands.h"
 #include "command_line.h"
+#include "import_command.h"
 #include "lists/census/census_formats.h"
 #include "lists/formats/extraction_formats.h"
 
 namespace kyn {
 namespace {
+
+constexpr std::string_view kImportOptions[] = {"--dry-run", "--force"};
 
 constexpr Command kCommands[] = {
     {.name = "--help",
@@ -61,6 +64,19 @@ constexpr Command kCommands[] = {
      .section = HelpSection::kWritesNothing,
      .help = "  --departments             print the department table in force: code, tab,\n"
              "                            name, sorted by code\n"},
+    // Run by a program of its own, which reads the settings itself.
+    {.name = "--import",
+     .run = run_import,
+     .options = kImportOptions,
+     .takes_source = true,
+     .usage = "--import [--dry-run] [--force] [SOURCE]",
+     .usage_place = 8,
+     .section = HelpSection::kWritesFiles,
+     .help = "  --import [SOURCE]         make E-MAIL.KYN and KYN-LIST.RND afresh from an\n"
+             "                            LDAP URL or a .ldif, .csv or .vcf file (or\n"
+             "                            [import] source); --dry-run prints what would\n"
+             "                            change (exit status 3: nothing), --force takes\n"
+             "                            a source of fewer than half of today's people\n"},
     // It reads the settings file itself: a fault in it is a finding.
     {.name = "--check",
      .run = run_check,

@@ -43,7 +43,10 @@ struct Command {
   std::span<const std::string_view> (*formats)() = nullptr;
   bool takes_codes = false;  // department codes follow it
   bool takes_texts = false;  // texts to look for follow it
-  std::string_view usage;    // its part of the usage line
+  // The options that may follow it, each at most once ("--dry-run").
+  std::span<const std::string_view> options = {};
+  bool takes_source = false;  // one SOURCE may follow it (after "--", one that begins with "-")
+  std::string_view usage;     // its part of the usage line
   // Where the usage line names it, counting from 0: the line keeps the
   // order it has always had, which is not quite the order of --help.
   int usage_place = 0;

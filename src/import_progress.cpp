@@ -1,0 +1,50 @@
+#include "import_progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace kyn {
+namespace {
+
+constexpr auto kQuietFor = std::chrono::seconds(1);
+constexpr auto kEvery = std::chrono::milliseconds(100);
+
+// 12345678 as "12,345,678".
+std::string grouped(std::int64_t number) {
+  std::string digits = std::to_string(number);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+}  // namespace
+
+TerminalProgress::TerminalProgress()
+    : terminal_(::isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+
+void TerminalProgress::read_so_far(std::int64_t records, std::int64_t pages) {
+  if (!terminal_) return;
+  const Clock::time_point now = Clock::now();
+  if (now - start_ < kQuietFor || now - last_ < kEvery) return;
+  last_ = now;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - start_).count();
+  std::string line =
+      "kyn-list: " + grouped(records) + (records == 1 ? " entry" : " entries") + " read";
+  if (pages > 0) line += ", " + grouped(pages) + (pages == 1 ? " page" : " pages");
+  line += ", " + std::to_string(seconds) + " s";
+  // Back to the line's start, the line, and the rest of an earlier one erased.
+  std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+  std::fflush(stderr);
+  shown_ = true;
+}
+
+void TerminalProgress::clear() {
+  if (!shown_) return;
+  std::fputs("\r\x1b[K", stderr);
+  std::fflush(stderr);
+  shown_ = false;
+}
+
+}  // namespace kyn

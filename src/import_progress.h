@@ -1,0 +1,28 @@
+// How far an import is, on stderr, on one line it writes over: only where
+// stderr is a terminal and the import has taken more than a second, so a
+// quick import and a scheduled job's log show nothing of it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "lists/import/source_record.h"
+
+namespace kyn {
+
+class TerminalProgress final : public ImportProgress {
+ public:
+  TerminalProgress();
+  void read_so_far(std::int64_t records, std::int64_t pages) override;
+  // The line taken away, so that a message can stand where it was.
+  void clear();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool terminal_;
+  bool shown_ = false;
+  Clock::time_point start_;
+  Clock::time_point last_;
+};
+
+}  // namespace kyn
