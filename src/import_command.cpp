@@ -22,11 +22,14 @@ bool is_program(const fs::path& path) {
 
 }  // namespace
 
+fs::path installed_import_folder(const fs::path& program) {
+  return (program.parent_path() / KYN_IMPORT_FROM_BIN).lexically_normal();
+}
+
 std::optional<fs::path> import_program_beside(const fs::path& program) {
-  const fs::path folder = program.parent_path();
-  const fs::path beside = folder / kImportProgramName;
+  const fs::path beside = program.parent_path() / kImportProgramName;
   if (is_program(beside)) return beside;
-  const fs::path installed = (folder / KYN_IMPORT_FROM_BIN / kImportProgramName).lexically_normal();
+  const fs::path installed = installed_import_folder(program) / kImportProgramName;
   if (is_program(installed)) return installed;
   return std::nullopt;
 }
@@ -36,11 +39,10 @@ int run_import(const CommandLine& command_line, const Settings&) {
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   const std::optional<fs::path> program = error ? std::nullopt : import_program_beside(self);
   if (!program) {
-    const fs::path folder = self.parent_path();
     std::fprintf(stderr,
                  "kyn-list: --import needs the program %s, which is neither beside %s nor in %s\n",
                  kImportProgramName, visible_text(self.string()).c_str(),
-                 visible_text((folder / KYN_IMPORT_FROM_BIN).lexically_normal().string()).c_str());
+                 visible_text(installed_import_folder(self).string()).c_str());
     return exit_status::kFailed;
   }
   std::vector<std::string> words = {kImportProgramName};

@@ -16,6 +16,10 @@ namespace kyn {
 
 inline constexpr const char* kImportProgramName = "kyn-list-import";
 
+// The libexec directory of the prefix a kyn-list at `program` is
+// installed in (PREFIX/libexec/kyn-list for PREFIX/bin/kyn-list).
+std::filesystem::path installed_import_folder(const std::filesystem::path& program);
+
 // Where kyn-list-import is for a kyn-list at `program` (a file's real
 // path), or nothing when it is in neither place.
 std::optional<std::filesystem::path> import_program_beside(const std::filesystem::path& program);

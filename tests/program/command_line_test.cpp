@@ -21,6 +21,8 @@ struct Parsed {
   std::string format = {};
   std::vector<std::string> codes = {};
   std::vector<std::string> texts = {};
+  std::vector<std::string> options = {};
+  std::string source = {};
   std::string error = {};
   bool operator==(const Parsed&) const = default;
 };
@@ -32,7 +34,8 @@ std::ostream& operator<<(std::ostream& out, const std::vector<std::string>& word
 std::ostream& operator<<(std::ostream& out, const Parsed& parsed) {
   return out << "command " << parsed.command << ", directories " << parsed.directories
              << ", format \"" << parsed.format << "\", codes " << parsed.codes << ", texts "
-             << parsed.texts << ", error \"" << parsed.error << '"';
+             << parsed.texts << ", options " << parsed.options << ", source \"" << parsed.source
+             << "\", error \"" << parsed.error << '"';
 }
 
 Parsed parsed(const std::vector<std::string>& arguments) {
@@ -42,6 +45,8 @@ Parsed parsed(const std::vector<std::string>& arguments) {
           line.format,
           line.codes,
           line.texts,
+          line.options,
+          line.source,
           line.error};
 }
 
@@ -76,6 +81,23 @@ TEST(CommandLine, takes_each_argument_vector_apart) {
       {{"--query", "  "}, {.command = "--query"}},
       // A format's name is a code when no --format comes before it.
       {{"--extract", "csv"}, {.command = "--extract", .codes = {"csv"}}},
+
+      // The import's options in any order, its SOURCE anywhere among them,
+      // after "--" a SOURCE that begins with "-".
+      {{"--import"}, {.command = "--import"}},
+      {{"--import", "people.csv", "--dry-run"},
+       {.command = "--import", .options = {"--dry-run"}, .source = "people.csv"}},
+      {{"--import", "--force", "--dry-run", "ldap://h/dc=x??sub"},
+       {.command = "--import",
+        .options = {"--force", "--dry-run"},
+        .source = "ldap://h/dc=x??sub"}},
+      {{"--import", "--", "-odd.csv"}, {.command = "--import", .source = "-odd.csv"}},
+      {{"--import", "a.csv", "b.csv"}, error("--import takes one SOURCE")},
+      {{"--import", "--", "a.csv", "b.csv"}, error("--import takes one SOURCE")},
+      {{"--import", "--dry-run", "--dry-run"}, error("--dry-run once")},
+      {{"--import", "--"}, error("-- needs a SOURCE after it")},
+      {{"--import", "--print"}, error("--print goes with --extract or --census")},
+      {{"--census", "--force"}, error("--force goes with --import")},
 
       {{"-C"}, error("-C needs a directory")},
       {{"--census", "-C", "a"}, error("-C DIR goes before the command")},
@@ -113,12 +135,13 @@ TEST(CommandLine, takes_twenty_codes_and_no_more) {
   EXPECT_EQ(parsed(arguments), error("--extract takes no more than 20 department codes"));
 }
 
-// The usage line scripts and users have always been shown.
+// The usage line scripts and users have always been shown, the import at
+// its end.
 TEST(CommandLine, the_usage_line_names_every_command_in_its_old_order) {
   EXPECT_EQ(usage_line(),
             "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | "
             "--format FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT... | "
-            "--departments | --check]");
+            "--departments | --check | --import [--dry-run] [--force] [SOURCE]]");
 }
 
 // Every command of the table is in the usage line and has its paragraph
