@@ -166,7 +166,10 @@ std::optional<PrivateFolder> open_own_copy_folder(const ListLocation& location,
 }
 
 std::string in_memory_notice(const ListLocation& location, const std::string& why) {
-  const fs::path directory = location.directory.empty() ? fs::path(".") : location.directory;
+  std::error_code unknown;
+  fs::path directory = location.directory;
+  if (directory.empty()) directory = fs::current_path(unknown);
+  if (directory.empty()) directory = ".";
   return "no copy of the list of " + directory.string() + " is kept: " + why +
          "; it is converted in memory for this run";
 }
