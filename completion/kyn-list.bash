@@ -1,5 +1,6 @@
 # Bash completion for kyn-list: the commands, the directories of -C, the
-# formats of --format and the department codes of --extract. The codes come
+# formats of --format, the department codes of --extract, and the options
+# and source files of --import. The codes come
 # from the program itself (kyn-list --departments: a code, a tab and the name
 # on each line), asked in the directory the command line names.
 #
@@ -71,6 +72,41 @@ _kyn_list_codes() {
   done <<<"$output"
 }
 
+# What follows --import: its options not given yet, and while no SOURCE
+# is, the directories and the files it reads (.ldif, .csv, .vcf, .vcard in
+# any case). CUR, then the words between --import and it.
+_kyn_list_import() {
+  local cur=$1 word source="" options_end=""
+  shift
+  local -A given=()
+  for word in "$@"; do
+    if [[ -z $options_end && $word == -- ]]; then
+      options_end=1
+    elif [[ -z $options_end && $word == --* ]]; then
+      given[$word]=1
+    else
+      source=1
+    fi
+  done
+  if [[ -z $options_end && $cur == -* ]] || [[ -z $options_end && -z $cur ]]; then
+    [[ -z ${given[--dry-run]:-} ]] && _kyn_list_offer "$cur" --dry-run
+    [[ -z ${given[--force]:-} ]] && _kyn_list_offer "$cur" --force
+  fi
+  [[ -n $source || ($cur == -* && -z $options_end) ]] && return 0
+  local typed name
+  typed=$(_kyn_list_unquote "$cur")
+  compopt -o filenames 2>/dev/null
+  while IFS= read -r name; do
+    [[ -n $name ]] && COMPREPLY+=("$name")
+  done < <(compgen -d -- "$typed")
+  while IFS= read -r name; do
+    case ${name,,} in
+      *.ldif | *.csv | *.vcf | *.vcard) [[ -f $name ]] && COMPREPLY+=("$name") ;;
+    esac
+  done < <(compgen -f -- "$typed")
+  return 0
+}
+
 _kyn_list() {
   local program cur prev
   program=$(_kyn_list_unquote "${1:-kyn-list}")
@@ -93,11 +129,15 @@ _kyn_list() {
   done
   if ((i == COMP_CWORD)); then
     _kyn_list_offer "$cur" -C --help --version --convert --extract --census --departments \
-      --check --query
+      --check --query --import
     return 0
   fi
 
   local command=${COMP_WORDS[i]} j
+  if [[ $command == --import ]]; then
+    _kyn_list_import "$cur" "${COMP_WORDS[@]:i+1:COMP_CWORD-i-1}"
+    return 0
+  fi
   local -a formats
   case $command in
     --extract) formats=(cc lines csv vcard ldif mutt) ;;

@@ -12,6 +12,7 @@
 #include "lists/census/census_formats.h"
 #include "lists/department_code.h"
 #include "lists/formats/extraction_formats.h"
+#include "lists/list_location.h"
 #include "lists/list_query.h"
 #include "lists/settings_file.h"
 #include "text/visible_text.h"
@@ -197,14 +198,21 @@ std::string option_lines(std::string_view option, std::string_view text) {
 }
 
 // --print and --format, after the commands that take them; the formats
-// named as their tables list them.
+// named as their tables list them. Then the options of --import.
 std::string format_options() {
   return "  --print                   with --extract, print the addresses joined by\n"
          "                            \", \"; with --census, print the report\n" +
          option_lines("--format FORMAT", "print the hits of --extract as " +
                                              formats_listed(extraction_formats()) +
                                              "; the census as " + formats_listed(census_formats()) +
-                                             ". Nothing found by --extract: exit status 3");
+                                             ". Nothing found by --extract: exit status 3") +
+         option_lines("--dry-run",
+                      "with --import, print who would be added, removed or "
+                      "changed, and write nothing: exit status 3 when nothing "
+                      "would change") +
+         option_lines("--force",
+                      "with --import, take a source that gives no one, or fewer "
+                      "than half of today's people");
 }
 
 // Each part of --help: its heading, then what comes before its commands
@@ -235,7 +243,7 @@ std::string settings_lines() {
          std::string(kSystemSettingsDirectory) + "/" + kSettingsFileName +
          ",\n"
          "used whole; " +
-         settings_in_force_text(settings_file_places()) + ".\n";
+         settings_in_force_text(settings_file_places()) + ".\n" + list_in_force_text();
 }
 
 constexpr std::string_view kClosing =

@@ -73,10 +73,8 @@ constexpr Command kCommands[] = {
      .usage_place = 8,
      .section = HelpSection::kWritesFiles,
      .help = "  --import [SOURCE]         make E-MAIL.KYN and KYN-LIST.RND afresh from an\n"
-             "                            LDAP URL or a .ldif, .csv or .vcf file (or\n"
-             "                            [import] source); --dry-run prints what would\n"
-             "                            change (exit status 3: nothing), --force takes\n"
-             "                            a source of fewer than half of today's people\n"},
+             "                            LDAP URL or a .ldif, .csv or .vcf file (else\n"
+             "                            [import] source in the settings)\n"},
     // It reads the settings file itself: a fault in it is a finding.
     {.name = "--check",
      .run = run_check,

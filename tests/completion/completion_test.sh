@@ -14,7 +14,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 mkdir -p "$scratch/bin" "$scratch/work/alpha" "$scratch/work/albatross" "$scratch/work/beta" \
   "$scratch/work/al pine"
-touch "$scratch/work/alfile"
+touch "$scratch/work/alfile" "$scratch/work/people.csv" "$scratch/work/Staff.LDIF" \
+  "$scratch/work/notes.txt" "$scratch/work/alpha/cards.vcf"
 cat >"$scratch/bin/kyn-list" <<'EOF'
 #!/usr/bin/env bash
 printf '%s\n' "$PWD" "$@" >"$KYN_FAKE_RECORD"
@@ -94,7 +95,8 @@ did_not_run() {
   [ ! -f "$KYN_FAKE_RECORD" ] || fail "kyn-list ran for a line that needs no codes"
 }
 
-commands=(-C --help --version --convert --extract --census --departments --check --query)
+commands=(-C --help --version --convert --extract --census --departments --check --query
+  --import)
 
 # The command, after any number of -C DIR.
 check 'kyn-list ' "${commands[@]}"
@@ -159,6 +161,18 @@ ran_with "$work" --departments
 complete_words "$scratch/missing/kyn-list" --extract ''
 expect_reply "a missing kyn-list --extract " --print --format
 
+# What follows --import: its options, each once, and while it has no
+# SOURCE the directories and the files it reads, by their endings.
+check 'kyn-list --import ' --dry-run --force alpha albatross beta 'al pine' people.csv Staff.LDIF
+check 'kyn-list --import --dry-run ' --force alpha albatross beta 'al pine' people.csv Staff.LDIF
+check 'kyn-list --import --' --dry-run --force
+check 'kyn-list --import p' people.csv
+check 'kyn-list --import alpha/' alpha/cards.vcf
+check 'kyn-list --import people.csv ' --dry-run --force
+check 'kyn-list --import people.csv --dry-run --f' --force
+check 'kyn-list --import -- -' 
+did_not_run
+
 # Nothing follows the other commands; nothing follows an unknown word.
 check 'kyn-list --help '
 check 'kyn-list --version '
@@ -172,7 +186,7 @@ check 'kyn-list qrt '
 if [ -n "$program" ]; then
   listed=$("$program" --help | sed -nE 's/^  (-[-A-Za-z]+).*/\1/p' | LC_ALL=C sort -u)
   offered=()
-  for line in 'kyn-list ' 'kyn-list --extract ' 'kyn-list --census '; do
+  for line in 'kyn-list ' 'kyn-list --extract ' 'kyn-list --census ' 'kyn-list --import '; do
     check_words=()
     IFS=' ' read -r -a check_words <<<"$line"
     complete_words "${check_words[@]}" ''

@@ -31,7 +31,7 @@ constexpr std::string_view kCodePrompt = "Enter letter string for e-mail Dept. f
 const std::string kUsage =
     "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | --format "
     "FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT... | --departments | "
-    "--check]\n";
+    "--check | --import [--dry-run] [--force] [SOURCE]]\n";
 
 PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
   return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);

@@ -37,6 +37,14 @@ void expect_same(const Settings& read, const Settings& written) {
   EXPECT_EQ(read.organisation, written.organisation);
   EXPECT_EQ(read.ldap_base, written.ldap_base);
   EXPECT_EQ(read.list_directory, written.list_directory);
+  EXPECT_EQ(read.import_source, written.import_source);
+  EXPECT_EQ(read.import_surname, written.import_surname);
+  EXPECT_EQ(read.import_address, written.import_address);
+  EXPECT_EQ(read.import_locale, written.import_locale);
+  EXPECT_EQ(read.import_keeps_unknown_departments, written.import_keeps_unknown_departments);
+  EXPECT_EQ(read.import_bind_dn, written.import_bind_dn);
+  EXPECT_EQ(read.import_password_file, written.import_password_file);
+  EXPECT_EQ(read.import_start_tls, written.import_start_tls);
 }
 
 TEST(SettingsWriterTest, read_back_the_file_gives_the_settings_it_was_written_from) {
@@ -45,6 +53,13 @@ TEST(SettingsWriterTest, read_back_the_file_gives_the_settings_it_was_written_fr
   awkward.list_directory = "/srv/kyn \"list\"\\";
   awkward.contact.name = "Keeper \"K\" \\ Sj\x94";
   awkward.ldap_base = R"(o=KYN \"Nord\"\, AB,c=SE)";  // a DN's own escapes
+  awkward.import_source = "ldaps://ldap.kyn.example/ou=staff,dc=kyn??sub?(mail=*)";
+  awkward.import_surname = "Efter\"namn\"";
+  awkward.import_locale = "de-CH";
+  awkward.import_keeps_unknown_departments = false;
+  awkward.import_bind_dn = "cn=kyn-list,dc=kyn";
+  awkward.import_password_file = "/etc/kyn-list/secret";
+  awkward.import_start_tls = true;
   // Names and an institution code page 437 lacks some of: the file keeps them whole.
   awkward.departments =
       DepartmentTable({{"hj\x94", "Hjortstation \x99"},

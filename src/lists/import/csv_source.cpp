@@ -45,7 +45,7 @@ bool is_utf8(std::string_view text) {
 
 class CsvRows {
  public:
-  CsvRows(RecordSink& sink, ImportProgress& progress) : sink_(sink), progress_(progress) {}
+  CsvRows(SourceRecordSink& sink, ImportProgress& progress) : sink_(sink), progress_(progress) {}
 
   static void end_of_field(void* field, std::size_t length, void* rows) {
     static_cast<CsvRows*>(rows)->field(static_cast<const char*>(field), length);
@@ -93,7 +93,7 @@ class CsvRows {
 
   void fail(std::string fault) { fault_ = std::move(fault); }
 
-  RecordSink& sink_;
+  SourceRecordSink& sink_;
   ImportProgress& progress_;
   std::vector<std::string> header_;
   std::vector<std::string> keys_;
@@ -125,7 +125,7 @@ std::size_t line_at(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-void read_csv(std::string_view text, RecordSink& sink, ImportProgress& progress) {
+void read_csv(std::string_view text, SourceRecordSink& sink, ImportProgress& progress) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
     throw SourceFault("saved in UTF-16: save it as UTF-8");
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -147,7 +147,8 @@ void read_csv(std::string_view text, RecordSink& sink, ImportProgress& progress)
   if (rows.rows() == 0) throw SourceFault("empty: no header row");
 }
 
-void read_csv_file(const std::filesystem::path& path, RecordSink& sink, ImportProgress& progress) {
+void read_csv_file(const std::filesystem::path& path, SourceRecordSink& sink,
+                   ImportProgress& progress) {
   RegularFileReader file(path);
   const std::string text = file.read_rest();
   read_csv(text, sink, progress);

@@ -21,8 +21,9 @@ namespace kyn {
 // place, a row of another number of fields than the header (beyond empty
 // ones), text that is not UTF-8: SourceFault naming the row. A file that
 // cannot be read throws std::system_error naming it.
-void read_csv_file(const std::filesystem::path& path, RecordSink& sink, ImportProgress& progress);
+void read_csv_file(const std::filesystem::path& path, SourceRecordSink& sink,
+                   ImportProgress& progress);
 
-void read_csv(std::string_view text, RecordSink& sink, ImportProgress& progress);
+void read_csv(std::string_view text, SourceRecordSink& sink, ImportProgress& progress);
 
 }  // namespace kyn

@@ -73,7 +73,7 @@ struct UnknownCode {
 
 // Each record of the source made a person of the list, or named and left
 // out.
-class PersonCollector final : public RecordSink {
+class PersonCollector final : public SourceRecordSink {
  public:
   // `shown_source`: what a notice names the source by before a record's
   // place in it ("people.csv: row 4"); a DN needs none.
@@ -159,7 +159,7 @@ class PersonCollector final : public RecordSink {
 };
 
 void read_source(SourceKind kind, const std::string& source, const Settings& settings,
-                 const FieldMapping& mapping, RecordSink& sink, ImportProgress& progress) {
+                 const FieldMapping& mapping, SourceRecordSink& sink, ImportProgress& progress) {
   switch (kind) {
     case SourceKind::kLdap: {
       const DirectoryAccess access{settings.import_bind_dn, settings.import_password_file,

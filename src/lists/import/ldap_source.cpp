@@ -302,7 +302,7 @@ class Directory {
   std::filesystem::path ca_file_;
 };
 
-void take_entries(LDAP* ld, LDAPMessage* answer, RecordSink& sink, std::int64_t& entries,
+void take_entries(LDAP* ld, LDAPMessage* answer, SourceRecordSink& sink, std::int64_t& entries,
                   std::int64_t pages, ImportProgress& progress) {
   for (LDAPMessage* entry = ldap_first_entry(ld, answer); entry != nullptr;
        entry = ldap_next_entry(ld, entry)) {
@@ -330,7 +330,7 @@ void take_entries(LDAP* ld, LDAPMessage* answer, RecordSink& sink, std::int64_t&
 }  // namespace
 
 void read_ldap_source(const std::string& url_text, const DirectoryAccess& access,
-                      const std::vector<std::string>& fields, RecordSink& sink,
+                      const std::vector<std::string>& fields, SourceRecordSink& sink,
                       ImportProgress& progress) {
   LDAPURLDesc* parsed = nullptr;
   const int parsing = ldap_url_parse(url_text.c_str(), &parsed);

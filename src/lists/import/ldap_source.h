@@ -39,7 +39,7 @@ struct DirectoryAccess {
 // refuses or ends at its size limit: SourceFault saying why, with what
 // the server said, never the password.
 void read_ldap_source(const std::string& url, const DirectoryAccess& access,
-                      const std::vector<std::string>& fields, RecordSink& sink,
+                      const std::vector<std::string>& fields, SourceRecordSink& sink,
                       ImportProgress& progress);
 
 }  // namespace kyn

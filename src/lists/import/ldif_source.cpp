@@ -144,7 +144,7 @@ class ParsedRecord {
 
 }  // namespace
 
-void read_ldif(std::string_view text, RecordSink& sink, ImportProgress& progress) {
+void read_ldif(std::string_view text, SourceRecordSink& sink, ImportProgress& progress) {
   if (!text.empty() && text.back() != '\n')
     throw SourceFault("cut short: its last line has no line end");
   refuse_what_reaches_beyond(text);
@@ -184,7 +184,8 @@ void read_ldif(std::string_view text, RecordSink& sink, ImportProgress& progress
   }
 }
 
-void read_ldif_file(const std::filesystem::path& path, RecordSink& sink, ImportProgress& progress) {
+void read_ldif_file(const std::filesystem::path& path, SourceRecordSink& sink,
+                    ImportProgress& progress) {
   RegularFileReader file(path);
   const std::string text = file.read_rest();
   read_ldif(text, sink, progress);

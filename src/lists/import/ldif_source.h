@@ -18,8 +18,9 @@ namespace kyn {
 // a record the library cannot parse: SourceFault naming the line, with
 // what the library said. A file that cannot be read throws
 // std::system_error naming it.
-void read_ldif_file(const std::filesystem::path& path, RecordSink& sink, ImportProgress& progress);
+void read_ldif_file(const std::filesystem::path& path, SourceRecordSink& sink,
+                    ImportProgress& progress);
 
-void read_ldif(std::string_view text, RecordSink& sink, ImportProgress& progress);
+void read_ldif(std::string_view text, SourceRecordSink& sink, ImportProgress& progress);
 
 }  // namespace kyn

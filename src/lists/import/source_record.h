@@ -33,9 +33,9 @@ struct SourceRecord {
 
 // Hears each record as the source gives it; the record lasts until the
 // call returns.
-class RecordSink {
+class SourceRecordSink {
  public:
-  virtual ~RecordSink() = default;
+  virtual ~SourceRecordSink() = default;
   // A source whose fields are named once for all records (a CSV header
   // row) names them first, as it wrote them.
   virtual void fields_named(std::span<const std::string> names) { (void)names; }

@@ -365,7 +365,7 @@ class PhysicalLines {
 
 }  // namespace
 
-void read_vcards(std::string_view text, RecordSink& sink, ImportProgress& progress) {
+void read_vcards(std::string_view text, SourceRecordSink& sink, ImportProgress& progress) {
   PhysicalLines lines(text);
   std::optional<Card> card;
   std::int64_t cards = 0;
@@ -404,7 +404,7 @@ void read_vcards(std::string_view text, RecordSink& sink, ImportProgress& progre
                       " has no END:VCARD");
 }
 
-void read_vcard_file(const std::filesystem::path& path, RecordSink& sink,
+void read_vcard_file(const std::filesystem::path& path, SourceRecordSink& sink,
                      ImportProgress& progress) {
   RegularFileReader file(path);
   const std::string text = file.read_rest();

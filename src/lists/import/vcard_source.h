@@ -27,9 +27,10 @@ namespace kyn {
 // or with no ":", text that is not UTF-8 where no CHARSET says what it is:
 // SourceFault naming the line. A file that cannot be read throws
 // std::system_error naming it.
-void read_vcard_file(const std::filesystem::path& path, RecordSink& sink, ImportProgress& progress);
+void read_vcard_file(const std::filesystem::path& path, SourceRecordSink& sink,
+                     ImportProgress& progress);
 
 // The same of the text of such a file.
-void read_vcards(std::string_view text, RecordSink& sink, ImportProgress& progress);
+void read_vcards(std::string_view text, SourceRecordSink& sink, ImportProgress& progress);
 
 }  // namespace kyn

@@ -8,7 +8,7 @@
 
 namespace kyn::testing {
 
-class KeptRecords final : public RecordSink {
+class KeptRecords final : public SourceRecordSink {
  public:
   void fields_named(std::span<const std::string> names) override {
     header.assign(names.begin(), names.end());
