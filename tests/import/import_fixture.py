@@ -368,7 +368,7 @@ modulepath {MODULES}
 moduleload back_mdb
 {tls_lines}{config}
 database mdb
-maxsize 67108864
+maxsize 536870912
 suffix "{LDAP_BASE}"
 rootdn "{ROOT_DN}"
 rootpw {ROOT_PASSWORD}

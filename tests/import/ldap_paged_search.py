@@ -1,6 +1,7 @@
 """--import from a real slapd of the test's own: a few thousand people with
 national letters, several addresses and none, behind a size limit below
-their number, which the import reads past page by page (RFC 2696). The
+their number, which the import reads past page by page (RFC 2696), asking
+again from the start once the answer at once ends at the limit. The
 list has every person with an address (the first), none twice, in the
 letter jump's order and Swedish order within a letter, the sample list's
 heading byte for byte, and passes --check; those without an address are
@@ -51,11 +52,14 @@ def test(scratch, checks):
         imported = check_imported(scratch, result, expected, checks, "the paged import")
         checks.equal("the heading, byte for byte", imported.raw[:len(heading_of(sample))],
                      heading_of(sample))
+        # Each named once, though the server's limit made the import ask
+        # again from the start, page by page.
         without = [p for p in people if not p.mails]
         for person in without[:5]:
-            checks.that(f"({person.surname} {person.given}): no address; left out"
-                        in stderr_of(result),
-                        f"{person.surname} {person.given} without an address is not named")
+            said = stderr_of(result).count(f"({person.surname} {person.given}): no address; "
+                                           "left out")
+            checks.equal(f"{person.surname} {person.given} without an address: times named",
+                         said, 1)
         check_again_unchanged(scratch, [url], checks, "the paged import")
 
         before = scratch.list_files()

@@ -60,6 +60,10 @@ std::string toml_key(std::string_view utf8) {
   return bare ? std::string(utf8) : toml_string(utf8);
 }
 
+// Room made at once for a list of this many people: a big one grows its
+// table of addresses a few times, not a dozen.
+constexpr std::size_t kPeopleExpected = 16 * 1024;
+
 std::string people(std::int64_t count) {
   return std::to_string(count) + (count == 1 ? " person" : " people");
 }
@@ -71,18 +75,22 @@ struct UnknownCode {
   std::int64_t people = 0;
 };
 
-// Each record of the source made a person of the list, or named and left
-// out.
+// Each record of the source made a person of the list and put in its
+// place, or left out with a notice; the notices are told once the source
+// is read whole, so that a source read again from its start tells each
+// once.
 class PersonCollector final : public SourceRecordSink {
  public:
   // `shown_source`: what a notice names the source by before a record's
   // place in it ("people.csv: row 4"); a DN needs none.
   PersonCollector(std::string shown_source, const FieldMapping& mapping, const Settings& settings,
-                  ImportReport& report)
+                  const Collation& collation)
       : shown_source_(std::move(shown_source)),
         mapping_(mapping),
         settings_(settings),
-        report_(report) {}
+        order_(collation) {
+    first_origin_.reserve(kPeopleExpected);
+  }
 
   void fields_named(std::span<const std::string> names) override {
     std::set<std::string> keys;
@@ -106,23 +114,25 @@ class PersonCollector final : public SourceRecordSink {
   }
 
   void take(const SourceRecord& record) override {
-    const MappedRecord mapped = map_record(record, mapping_);
+    MappedRecord mapped = map_record(record, mapping_);
     if (!mapped.is_person) return;
     if (!mapped.left_out.empty()) return leave_out(record, mapped.person.name, mapped.left_out);
-    ListPersonMade made = make_list_person(mapped.person, settings_.departments, glyphs_);
-    if (!made.left_out.empty()) return leave_out(record, mapped.person.name, made.left_out);
+    const bool names_a_department = !mapped.person.department.empty();
+    ListPersonMade made =
+        make_list_person(std::move(mapped.person), settings_.departments, glyphs_);
+    if (!made.left_out.empty()) return leave_out(record, made.person.name, made.left_out);
     const std::string folded = fold_ascii_case(made.person.address);
     if (const auto first = first_origin_.find(folded); first != first_origin_.end())
       return leave_out(record, made.person.name,
                        "the address " + made.person.address + " again, first at " + first->second);
     if (made.cut)
-      report_.notice(where(record, made.person.name) + "the entry line is cut to 80 characters");
-    if (!settings_.departments.knows(cp437::from_utf8(made.person.code))) {
+      notices_.push_back(where(record, made.person.name) +
+                         "the entry line is cut to 80 characters");
+    if (!known(made.person.code)) {
       UnknownCode& unknown = unknown_[made.person.code];
       ++unknown.people;
-      if (!mapped.person.department.empty() &&
-          std::find(unknown.names.begin(), unknown.names.end(), made.person.department) ==
-              unknown.names.end())
+      if (names_a_department && std::find(unknown.names.begin(), unknown.names.end(),
+                                          made.person.department) == unknown.names.end())
         unknown.names.push_back(made.person.department);
       if (!settings_.import_keeps_unknown_departments) {
         ++left_out_;
@@ -130,31 +140,49 @@ class PersonCollector final : public SourceRecordSink {
       }
     }
     first_origin_.emplace(folded, record.origin);
-    people_.push_back(std::move(made.person));
+    order_.add(std::move(made.person));
   }
 
-  std::vector<ListPerson> take_people() { return std::move(people_); }
+  void start_over() override {
+    order_.clear();
+    first_origin_.clear();
+    unknown_.clear();
+    notices_.clear();
+    left_out_ = 0;
+  }
+
+  std::vector<ListPerson> take_people() { return order_.take_in_order(); }
+  const std::vector<std::string>& notices() const { return notices_; }
   std::int64_t left_out() const { return left_out_; }
   const std::map<std::string, UnknownCode>& unknown_codes() const { return unknown_; }
 
  private:
+  // Whether the table knows `code`, asked once for each code.
+  bool known(const std::string& code) {
+    const auto found = known_codes_.find(code);
+    if (found != known_codes_.end()) return found->second;
+    return known_codes_.emplace(code, settings_.departments.knows(cp437::from_utf8(code)))
+        .first->second;
+  }
+
   std::string where(const SourceRecord& record, const std::string& name) const {
     return shown_source_ + record.origin + (name.empty() ? "" : " (" + name + ")") + ": ";
   }
 
   void leave_out(const SourceRecord& record, const std::string& name, const std::string& why) {
     ++left_out_;
-    report_.notice(where(record, name) + why + "; left out");
+    notices_.push_back(where(record, name) + why + "; left out");
   }
 
   std::string shown_source_;
   const FieldMapping& mapping_;
   const Settings& settings_;
-  ImportReport& report_;
   GlyphFitting glyphs_;
-  std::vector<ListPerson> people_;
+  ListOrder order_;
+  std::vector<std::string> notices_;
   std::unordered_map<std::string, std::string> first_origin_;  // by the address, A-Z lowered
   std::map<std::string, UnknownCode> unknown_;
+  std::unordered_map<std::string, bool> known_codes_;
   std::int64_t left_out_ = 0;
 };
 
@@ -258,15 +286,15 @@ ImportOutcome run_import(const ImportRequest& request, const Settings& settings,
 
   const FieldMapping mapping = field_mapping(*kind, settings);
   PersonCollector collector(*kind == SourceKind::kLdap ? "" : source + ": ", mapping, settings,
-                            report);
+                            collation);
   try {
     read_source(*kind, source, settings, mapping, collector, progress);
   } catch (const SourceFault& fault) {
     throw ImportFailed(source + ": " + fault.what() + "; nothing is written");
   }
+  for (const std::string& notice : collector.notices()) report.notice(notice);
   tell_unknown_codes(collector, settings, report);
-  std::vector<ListPerson> imported = collector.take_people();
-  put_in_list_order(imported, collation);
+  const std::vector<ListPerson> imported = collector.take_people();
 
   ListLayout layout;
   if (today.present) {

@@ -14,9 +14,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lists/import/password_file.h"
+#include "lists/import/record_queue.h"
 #include "text/ascii_case.h"
 
 namespace kyn {
@@ -25,6 +27,7 @@ namespace {
 constexpr int kPageSize = 1000;  // what Active Directory gives at most by default
 constexpr int kConnectSeconds = 10;
 constexpr int kAnswerSeconds = 300;
+constexpr std::size_t kBatchRecords = 256;  // handed to the maker of people at once
 
 struct UrlFreer {
   void operator()(LDAPURLDesc* url) const { ldap_free_urldesc(url); }
@@ -164,45 +167,72 @@ class Directory {
     if (status != LDAP_SUCCESS) fail("the SASL " + mechanism + " bind failed", status);
   }
 
-  // One page of the search; `cookie` in: where the page begins (empty for
-  // the first), out: where the next begins (empty after the last).
-  Answer page(const LDAPURLDesc& url, const std::vector<char*>& attributes, berval& cookie,
-              std::int64_t entries_before, bool& paged) {
+  // The search, or with `cookie` one page of it, each entry handed to
+  // `take` as it arrives (so the reading goes on while the server sends
+  // the rest). `cookie` in: where the page begins (empty for the first),
+  // out: where the next begins (empty after the last). Returns the
+  // search's status where it is LDAP_SUCCESS or, asked at once, the end
+  // of the answer at the server's limit; fails otherwise.
+  template <typename Take>
+  int search(const LDAPURLDesc& url, const std::vector<char*>& attributes, berval* cookie,
+             std::int64_t& entries, Take take) {
+    const bool paged = cookie != nullptr;
     LDAPControl* control = nullptr;
-    if (ldap_create_page_control(ld_, kPageSize, cookie.bv_len > 0 ? &cookie : nullptr, 0,
-                                 &control) != LDAP_SUCCESS)
+    if (paged && ldap_create_page_control(ld_, kPageSize, cookie->bv_len > 0 ? cookie : nullptr, 0,
+                                          &control) != LDAP_SUCCESS)
       fail("the paged search cannot be asked for", LDAP_NO_MEMORY);
     LDAPControl* controls[] = {control, nullptr};
-    LDAPMessage* raw = nullptr;
     timeval answer{kAnswerSeconds, 0};
     const char* filter = url.lud_filter != nullptr ? url.lud_filter : "(objectClass=*)";
     const int scope = url.lud_scope == LDAP_SCOPE_DEFAULT ? LDAP_SCOPE_BASE : url.lud_scope;
-    const int sent = ldap_search_ext_s(ld_, url.lud_dn != nullptr ? url.lud_dn : "", scope, filter,
-                                       const_cast<char**>(attributes.data()), 0, controls, nullptr,
-                                       &answer, LDAP_NO_LIMIT, &raw);
-    ldap_control_free(control);
-    Answer result(raw);
-    if (sent != LDAP_SUCCESS && sent != LDAP_SIZELIMIT_EXCEEDED &&
-        sent != LDAP_ADMINLIMIT_EXCEEDED && result == nullptr)
-      fail_search(sent, entries_before, paged);
-    int status = sent;
-    LDAPControl** returned = nullptr;
-    if (result != nullptr && ldap_parse_result(ld_, result.get(), &status, nullptr, nullptr,
-                                               nullptr, &returned, 0) != LDAP_SUCCESS)
-      status = sent;
-    const Controls returned_controls(returned);
-    ber_memfree(cookie.bv_val);
-    cookie = {0, nullptr};
-    if (LDAPControl* response =
-            ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, returned_controls.get(), nullptr)) {
-      paged = true;
-      ber_int_t estimate = 0;
-      if (ldap_parse_pageresponse_control(ld_, response, &estimate, &cookie) != LDAP_SUCCESS)
-        fail("the server's paged answer cannot be read", LDAP_DECODING_ERROR);
+    int id = 0;
+    const int sent =
+        ldap_search_ext(ld_, url.lud_dn != nullptr ? url.lud_dn : "", scope, filter,
+                        const_cast<char**>(attributes.data()), 0, paged ? controls : nullptr,
+                        nullptr, &answer, LDAP_NO_LIMIT, &id);
+    if (control != nullptr) ldap_control_free(control);
+    if (sent != LDAP_SUCCESS) fail_search(sent, entries, paged);
+    for (;;) {
+      LDAPMessage* raw = nullptr;
+      const int kind = ldap_result(ld_, id, LDAP_MSG_ONE, &answer, &raw);
+      Answer message(raw);
+      if (kind == 0)
+        fail("the server did not answer within " + std::to_string(kAnswerSeconds) + " s",
+             LDAP_TIMEOUT);
+      if (kind < 0) {
+        int status = LDAP_OTHER;
+        ldap_get_option(ld_, LDAP_OPT_RESULT_CODE, &status);
+        fail_search(status, entries, paged);
+      }
+      if (kind == LDAP_RES_SEARCH_ENTRY) {
+        take(message.get());
+        ++entries;
+        continue;
+      }
+      if (kind != LDAP_RES_SEARCH_RESULT) continue;  // a reference elsewhere: not followed
+      int status = LDAP_OTHER;
+      LDAPControl** returned = nullptr;
+      if (ldap_parse_result(ld_, message.get(), &status, nullptr, nullptr, nullptr, &returned, 0) !=
+          LDAP_SUCCESS)
+        fail("the server's answer cannot be read", LDAP_DECODING_ERROR);
+      const Controls returned_controls(returned);
+      if (paged) {
+        ber_memfree(cookie->bv_val);
+        *cookie = {0, nullptr};
+        if (LDAPControl* response =
+                ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, returned_controls.get(), nullptr)) {
+          ber_int_t estimate = 0;
+          if (ldap_parse_pageresponse_control(ld_, response, &estimate, cookie) != LDAP_SUCCESS)
+            fail("the server's paged answer cannot be read", LDAP_DECODING_ERROR);
+        }
+      }
+      if (status == LDAP_SUCCESS || (!paged && ends_at_a_limit(status))) return status;
+      fail_search(status, entries, paged);
     }
-    if (status != LDAP_SUCCESS)
-      fail_search(status, entries_before + ldap_count_entries(ld_, result.get()), paged);
-    return result;
+  }
+
+  static bool ends_at_a_limit(int status) {
+    return status == LDAP_SIZELIMIT_EXCEEDED || status == LDAP_ADMINLIMIT_EXCEEDED;
   }
 
   LDAP* get() const { return ld_; }
@@ -231,9 +261,9 @@ class Directory {
   }
 
   [[noreturn]] void fail_search(int status, std::int64_t entries, bool paged) {
-    if (status == LDAP_SIZELIMIT_EXCEEDED || status == LDAP_ADMINLIMIT_EXCEEDED)
+    if (ends_at_a_limit(status))
       fail("the server's size limit ended its answer after " + std::to_string(entries) +
-               " entries" + (paged ? ", paged results too" : ", and it answers no paged results"),
+               " entries" + (paged ? ", asked for page by page too" : ""),
            status);
     if (status == LDAP_NO_SUCH_OBJECT) fail("the base DN is not on the server", status);
     if (status == LDAP_FILTER_ERROR) fail("the server takes no such filter", status);
@@ -302,36 +332,35 @@ class Directory {
   std::filesystem::path ca_file_;
 };
 
-void take_entries(LDAP* ld, LDAPMessage* answer, SourceRecordSink& sink, std::int64_t& entries,
-                  std::int64_t pages, ImportProgress& progress) {
-  for (LDAPMessage* entry = ldap_first_entry(ld, answer); entry != nullptr;
-       entry = ldap_next_entry(ld, entry)) {
-    SourceRecord record;
-    if (char* dn = ldap_get_dn(ld, entry)) {
-      record.origin = dn;
-      ldap_memfree(dn);
-    }
-    BerElement* walk = nullptr;
-    for (char* attribute = ldap_first_attribute(ld, entry, &walk); attribute != nullptr;
-         attribute = ldap_next_attribute(ld, entry, walk)) {
-      if (berval** values = ldap_get_values_len(ld, entry, attribute)) {
-        for (berval** value = values; *value != nullptr; ++value)
-          record.add(attribute, std::string((*value)->bv_val, (*value)->bv_len));
-        ldap_value_free_len(values);
-      }
-      ldap_memfree(attribute);
-    }
+// One entry as a record, its values read in place from the message.
+void take_entry(LDAP* ld, LDAPMessage* entry, SourceRecord& record) {
+  record.clear_values();
+  BerElement* walk = nullptr;
+  berval dn{0, nullptr};
+  if (ldap_get_dn_ber(ld, entry, &walk, &dn) != LDAP_SUCCESS) {
     if (walk != nullptr) ber_free(walk, 0);
-    sink.take(record);
-    progress.read_so_far(++entries, pages);
+    return;
   }
+  record.origin.assign(dn.bv_val, dn.bv_len);
+  berval attribute{0, nullptr};
+  berval* values = nullptr;
+  while (ldap_get_attribute_ber(ld, entry, walk, &attribute, &values) == LDAP_SUCCESS &&
+         attribute.bv_val != nullptr) {
+    const std::string_view name(attribute.bv_val, attribute.bv_len);
+    if (values != nullptr) {
+      for (berval* value = values; value->bv_val != nullptr; ++value)
+        record.add_copy(name, std::string_view(value->bv_val, value->bv_len));
+      ber_memfree(values);
+      values = nullptr;
+    }
+  }
+  ber_free(walk, 0);
 }
 
-}  // namespace
-
-void read_ldap_source(const std::string& url_text, const DirectoryAccess& access,
-                      const std::vector<std::string>& fields, SourceRecordSink& sink,
-                      ImportProgress& progress) {
+// The whole session with the server, on the reading thread: each entry
+// goes into the batch being filled, a full batch to the queue.
+void read_directory(const std::string& url_text, const DirectoryAccess& access,
+                    const std::vector<std::string>& fields, RecordQueue& queue) {
   LDAPURLDesc* parsed = nullptr;
   const int parsing = ldap_url_parse(url_text.c_str(), &parsed);
   if (parsing != LDAP_URL_SUCCESS) throw SourceFault("no LDAP URL: " + url_fault(parsing));
@@ -368,14 +397,74 @@ void read_ldap_source(const std::string& url_text, const DirectoryAccess& access
   for (std::string& attribute : asked) attributes.push_back(attribute.data());
   attributes.push_back(nullptr);
 
-  PageCookie cookie;
   std::int64_t entries = 0;
   std::int64_t pages = 0;
-  bool paged = false;
+  std::unique_ptr<RecordBatch> batch = queue.empty_batch();
+  const auto send = [&] {
+    batch->pages = pages;
+    queue.push(std::move(batch));
+    batch = queue.empty_batch();
+  };
+  const auto take = [&](LDAPMessage* entry) {
+    if (batch->used == batch->records.size()) batch->records.emplace_back();
+    take_entry(directory.get(), entry, batch->records[batch->used++]);
+    if (batch->used == kBatchRecords) send();
+  };
+  // Asked at once first: a server answers a whole search at once faster
+  // than page by page. One whose limit ends that answer is asked again
+  // from the start, page by page, which reads past the limit.
+  if (directory.search(*url, attributes, nullptr, entries, take) == LDAP_SUCCESS) {
+    send();
+    return;
+  }
+  send();
+  batch->start_over = true;
+  entries = 0;
+  PageCookie cookie;
   do {
-    const Answer answer = directory.page(*url, attributes, cookie.value, entries, paged);
-    take_entries(directory.get(), answer.get(), sink, entries, ++pages, progress);
+    ++pages;
+    directory.search(*url, attributes, &cookie.value, entries, take);
   } while (cookie.value.bv_len > 0);
+  send();
+}
+
+}  // namespace
+
+// The records are read on a thread of their own, which owns the
+// connection, while this one makes people of them.
+void read_ldap_source(const std::string& url_text, const DirectoryAccess& access,
+                      const std::vector<std::string>& fields, SourceRecordSink& sink,
+                      ImportProgress& progress) {
+  RecordQueue queue;
+  std::thread reader([&] {
+    try {
+      read_directory(url_text, access, fields, queue);
+      queue.finish();
+    } catch (const RecordQueue::Stopped&) {
+      queue.finish();
+    } catch (...) {
+      queue.finish(std::current_exception());
+    }
+  });
+  try {
+    std::int64_t records = 0;
+    while (std::unique_ptr<RecordBatch> batch = queue.pop()) {
+      if (batch->start_over) {
+        sink.start_over();
+        records = 0;
+      }
+      for (std::size_t i = 0; i < batch->used; ++i) {
+        sink.take(batch->records[i]);
+        progress.read_so_far(++records, batch->pages);
+      }
+      queue.recycle(std::move(batch));
+    }
+  } catch (...) {
+    queue.stop();
+    reader.join();
+    throw;
+  }
+  reader.join();
 }
 
 }  // namespace kyn

@@ -3,8 +3,9 @@
 //
 //   ldap://host/BASE?ATTRIBUTES?SCOPE?FILTER?EXTENSIONS
 //
-// The answer is read page by page (the paged-results control, RFC 2696),
-// so a server's limit on the entries of one answer does not end it. TLS,
+// A server whose limit on the entries of one answer ends it is asked again
+// page by page (the paged-results control, RFC 2696), which reads past the
+// limit. TLS,
 // asked for by ldaps://, StartTLS or the URL's StartTLS extension, always
 // checks the server's certificate and name, against the CA file given or
 // the system's; when it fails the import fails, and never goes on in

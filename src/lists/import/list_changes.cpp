@@ -40,6 +40,12 @@ std::string what_changed(const ListPerson& before, const ListPerson& now) {
 ListChanges compare_lists(const std::vector<ListPerson>& today,
                           const std::vector<ListPerson>& imported) {
   ListChanges result;
+  if (today.empty()) {  // a first import: everyone is added
+    for (const ListPerson& person : imported)
+      result.changes.push_back({ListChange::Kind::kAdded, &person, {}});
+    result.added = static_cast<std::int64_t>(imported.size());
+    return result;
+  }
   Unmatched by_address;
   for (std::size_t i = 0; i < today.size(); ++i)
     by_address.add(fold_ascii_case(today[i].address), i);
@@ -59,7 +65,7 @@ ListChanges compare_lists(const std::vector<ListPerson>& today,
   }
   for (std::size_t i = 0; i < imported.size(); ++i) {
     if (!earlier[i]) {
-      result.changes.push_back({ListChange::Kind::kAdded, imported[i], {}});
+      result.changes.push_back({ListChange::Kind::kAdded, &imported[i], {}});
       ++result.added;
       continue;
     }
@@ -68,19 +74,19 @@ ListChanges compare_lists(const std::vector<ListPerson>& today,
       ++result.unchanged;
       continue;
     }
-    result.changes.push_back({ListChange::Kind::kChanged, imported[i], before});
+    result.changes.push_back({ListChange::Kind::kChanged, &imported[i], before});
     ++result.changed;
   }
   for (std::size_t i = 0; i < today.size(); ++i) {
     if (matched[i]) continue;
-    result.changes.push_back({ListChange::Kind::kRemoved, today[i], {}});
+    result.changes.push_back({ListChange::Kind::kRemoved, &today[i], {}});
     ++result.removed;
   }
   return result;
 }
 
 std::string change_line(const ListChange& change) {
-  const std::string entry = change.person.entry_line() + " <" + change.person.address + ">";
+  const std::string entry = change.person->entry_line() + " <" + change.person->address + ">";
   switch (change.kind) {
     case ListChange::Kind::kAdded:
       return "+ " + entry;

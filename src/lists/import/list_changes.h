@@ -12,11 +12,12 @@
 
 namespace kyn {
 
+// A change names its person in the lists compared, which outlive it.
 struct ListChange {
   enum class Kind { kAdded, kRemoved, kChanged };
   Kind kind = Kind::kAdded;
-  ListPerson person;   // as the new list has them; the removed as today's had them
-  std::string before;  // for a change: what changed and what it was, for the user
+  const ListPerson* person = nullptr;  // as the new list has them; the removed as today's
+  std::string before;                  // for a change: what changed and what it was, for the user
 };
 
 struct ListChanges {

@@ -1,5 +1,5 @@
-// Each entry's place is worked out once (its letter's rank and the
-// collation's sort keys), so the sort compares bytes.
+// Each entry's place is worked out once, as it is added (its letter's
+// rank and the collation's sort key), so the sort compares bytes.
 #include "lists/import/list_order.h"
 
 #include <unicode/coll.h>
@@ -12,6 +12,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "lists/import/glyph_bytes.h"
 #include "text/cp437.h"
 #include "text/utf8_text.h"
 
@@ -23,13 +24,6 @@ namespace {
 constexpr std::uint8_t kFirstNational = 132;
 constexpr std::uint8_t kLastNational = 153;
 constexpr int kOtherRank = 1000;
-
-struct Placed {
-  int rank = 0;
-  std::string entry_key;
-  std::string address_key;
-  std::size_t index = 0;
-};
 
 }  // namespace
 
@@ -68,13 +62,12 @@ std::string Collation::sort_key(std::string_view utf8) const {
   }
 }
 
-void put_in_list_order(std::vector<ListPerson>& people, const Collation& collation) {
-  // The national letters ranked after Z, in the language's order.
-  std::array<int, 256> rank{};
-  rank.fill(kOtherRank);
+ListOrder::ListOrder(const Collation& collation) : collation_(collation) {
+  // A-Z and a-z first, then the national letters in the language's order.
+  rank_.fill(kOtherRank);
   for (int letter = 'A'; letter <= 'Z'; ++letter) {
-    rank[static_cast<std::size_t>(letter)] = letter - 'A';
-    rank[static_cast<std::size_t>(letter - 'A' + 'a')] = letter - 'A';
+    rank_[static_cast<std::size_t>(letter)] = letter - 'A';
+    rank_[static_cast<std::size_t>(letter - 'A' + 'a')] = letter - 'A';
   }
   std::vector<std::pair<std::string, int>> national;
   for (int byte = kFirstNational; byte <= kLastNational; ++byte) {
@@ -84,28 +77,40 @@ void put_in_list_order(std::vector<ListPerson>& people, const Collation& collati
   }
   std::sort(national.begin(), national.end());
   for (std::size_t i = 0; i < national.size(); ++i)
-    rank[static_cast<std::size_t>(national[i].second)] = 26 + static_cast<int>(i);
+    rank_[static_cast<std::size_t>(national[i].second)] = 26 + static_cast<int>(i);
+}
 
-  std::vector<Placed> placed(people.size());
-  for (std::size_t i = 0; i < people.size(); ++i) {
-    const std::string line = people[i].entry_line();
-    char32_t first = 0;
-    const std::size_t length = utf8_character(line, first);
-    const std::optional<std::uint8_t> byte =
-        length > 0 ? cp437::from_unicode(first) : std::optional<std::uint8_t>();
-    placed[i] = {byte ? rank[*byte] : kOtherRank, collation.sort_key(line),
-                 collation.sort_key(people[i].address), i};
-  }
-  std::sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    if (a.entry_key != b.entry_key) return a.entry_key < b.entry_key;
-    if (a.address_key != b.address_key) return a.address_key < b.address_key;
-    return people[a.index].address < people[b.index].address;
+void ListOrder::add(ListPerson person) {
+  const std::string line = person.entry_line();
+  char32_t first = 0;
+  const std::size_t length = utf8_character(line, first);
+  const std::optional<std::uint8_t> byte =
+      length > 0 ? glyph_byte(first) : std::optional<std::uint8_t>();
+  placed_.push_back(
+      {byte ? rank_[*byte] : kOtherRank, collation_.sort_key(line), std::move(person)});
+}
+
+std::vector<ListPerson> ListOrder::take_in_order() {
+  std::vector<std::size_t> order(placed_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const Placed& x = placed_[a];
+    const Placed& y = placed_[b];
+    if (x.rank != y.rank) return x.rank < y.rank;
+    if (x.key != y.key) return x.key < y.key;
+    return x.person.address < y.person.address;
   });
-  std::vector<ListPerson> ordered;
-  ordered.reserve(people.size());
-  for (const Placed& each : placed) ordered.push_back(std::move(people[each.index]));
-  people = std::move(ordered);
+  std::vector<ListPerson> people;
+  people.reserve(order.size());
+  for (const std::size_t index : order) people.push_back(std::move(placed_[index].person));
+  placed_.clear();
+  return people;
+}
+
+void put_in_list_order(std::vector<ListPerson>& people, const Collation& collation) {
+  ListOrder order(collation);
+  for (ListPerson& person : people) order.add(std::move(person));
+  people = order.take_in_order();
 }
 
 }  // namespace kyn

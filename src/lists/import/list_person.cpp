@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "lists/import/glyph_bytes.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
 #include "text/utf8_text.h"
@@ -19,7 +20,7 @@ constexpr std::string_view kAddressIndent = "   ";
 // A glyph the list may hold: none of a control character (the PC's
 // smileys and arrows stand for those, and the check names them).
 bool has_list_glyph(char32_t c) {
-  const std::optional<std::uint8_t> byte = cp437::from_unicode(c);
+  const std::optional<std::uint8_t> byte = glyph_byte(c);
   return byte && *byte >= 0x20 && *byte != 0x7F;
 }
 
@@ -74,6 +75,7 @@ GlyphFitting::~GlyphFitting() {
 }
 
 std::string GlyphFitting::fitted(std::string_view utf8) const {
+  if (fits_code_page(utf8)) return std::string(utf8);  // the most, by far
   std::string out;
   while (!utf8.empty()) {
     char32_t c = 0;
@@ -114,28 +116,29 @@ bool fits_code_page(std::string_view utf8) {
   return true;
 }
 
-ListPersonMade make_list_person(const SourcePerson& source, const DepartmentTable& table,
+ListPersonMade make_list_person(SourcePerson source, const DepartmentTable& table,
                                 const GlyphFitting& glyphs) {
   ListPersonMade made;
   ListPerson& person = made.person;
-  person.address = source.address;
+  person.address = std::move(source.address);
   person.name = glyphs.fitted(source.name);
   const auto leave_out = [&](std::string why) {
     made.left_out = std::move(why);
     return made;
   };
-  if (source.address.find(' ') != std::string::npos) return leave_out("a blank in the address");
-  const std::optional<std::string> code = code_of(source.address);
+  const std::string& address = person.address;
+  if (address.find(' ') != std::string::npos) return leave_out("a blank in the address");
+  const std::optional<std::string> code = code_of(address);
   if (!code) return leave_out("no \".\" after the \"@\" of the address, so no department code");
-  if (source.address.find('@') == 0) return leave_out("an address without its local part");
-  if (!fits_code_page(source.address))
+  if (address.find('@') == 0) return leave_out("an address without its local part");
+  if (!fits_code_page(address))
     return leave_out("a character in the address that code page 437 lacks");
-  if (kAddressIndent.size() + characters(source.address) > kLineLength)
+  if (kAddressIndent.size() + characters(address) > kLineLength)
     return leave_out("an address longer than the 77 characters its line holds");
   person.code = *code;
-  person.department = source.department;
+  person.department = std::move(source.department);
   if (person.department.empty()) {
-    const std::string code_in_list = cp437::from_utf8(person.code);
+    const std::string code_in_list = to_code_page(person.code);
     for (std::size_t row = 0; row < table.rows().size(); ++row)
       if (table.rows()[row].code == code_in_list) {
         person.department = table.utf8_name(row);

@@ -52,7 +52,7 @@ struct ListPersonMade {
 
 // The department the source gives, else the table's name for the code of
 // the address.
-ListPersonMade make_list_person(const SourcePerson& source, const DepartmentTable& table,
+ListPersonMade make_list_person(SourcePerson source, const DepartmentTable& table,
                                 const GlyphFitting& glyphs);
 
 // Whether code page 437 has a glyph, no control character's, for every

@@ -1,5 +1,6 @@
 #include "lists/import/list_text.h"
 
+#include "lists/import/glyph_bytes.h"
 #include "lists/list_conversion.h"
 #include "text/cp437.h"
 
@@ -84,7 +85,7 @@ std::vector<std::string> heading_from_settings(const Settings& settings) {
 std::string encoded_lines(const std::vector<std::string>& utf8, const ListLayout& layout) {
   std::string text;
   for (const std::string& line : utf8) {
-    text += layout.utf8 ? line : cp437::from_utf8(line);
+    text += layout.utf8 ? line : to_code_page(line);
     text += layout.line_end;
   }
   return text;
@@ -92,16 +93,25 @@ std::string encoded_lines(const std::vector<std::string>& utf8, const ListLayout
 
 std::string list_text(const ListLayout& layout, const std::vector<ListPerson>& people) {
   std::string text = layout.heading;
-  std::string entries;
+  text.reserve(layout.heading.size() + layout.closing.size() + people.size() * 96);
+  const auto add = [&](std::string_view utf8) {
+    if (layout.utf8)
+      text += utf8;
+    else
+      append_code_page(text, utf8);
+  };
   for (const ListPerson& person : people) {
-    const std::string entry = person.entry_line();
-    const std::string address = std::string(kAddressIndent) + person.address;
-    entries += layout.utf8 ? entry : cp437::from_utf8(entry);
-    entries += layout.line_end;
-    entries += layout.utf8 ? address : cp437::from_utf8(address);
-    entries += layout.line_end;
+    add(person.name);
+    text += ',';
+    if (!person.department.empty()) {
+      text += ' ';
+      add(person.department);
+    }
+    text += layout.line_end;
+    text += kAddressIndent;
+    add(person.address);
+    text += layout.line_end;
   }
-  text += entries;
   const std::int64_t lines = static_cast<std::int64_t>(lines_of(layout.heading).size()) +
                              2 * static_cast<std::int64_t>(people.size()) +
                              static_cast<std::int64_t>(lines_of(layout.closing).size());

@@ -16,7 +16,10 @@ namespace kyn {
 
 struct SourceField {
   std::string name;  // matched without regard to A-Z letter case
+  // Its values are the first `used`; those after are room kept from an
+  // earlier record.
   std::vector<std::string> values;
+  std::size_t used = 0;
 };
 
 struct SourceRecord {
@@ -29,6 +32,12 @@ struct SourceRecord {
   std::span<const std::string> values_of(std::string_view name) const;
   // Adds `value` to the field `name`, which is made when it is new.
   void add(std::string_view name, std::string value);
+  // The same of a value not yet a string of its own: kept in the room an
+  // earlier record left, where there is some.
+  void add_copy(std::string_view name, std::string_view value);
+  // Every value taken away, the fields' names and room kept for the next
+  // record of the same source.
+  void clear_values();
 };
 
 // Hears each record as the source gives it; the record lasts until the
@@ -40,6 +49,10 @@ class SourceRecordSink {
   // row) names them first, as it wrote them.
   virtual void fields_named(std::span<const std::string> names) { (void)names; }
   virtual void take(const SourceRecord& record) = 0;
+  // The source begins again from its first record (a directory server
+  // that answers at once only up to a limit is asked again page by page):
+  // what was taken so far is forgotten.
+  virtual void start_over() = 0;
 };
 
 // How far the reading of a source is, for a line that tells the user.

@@ -14,6 +14,7 @@ class KeptRecords final : public SourceRecordSink {
     header.assign(names.begin(), names.end());
   }
   void take(const SourceRecord& record) override { records.push_back(record); }
+  void start_over() override { records.clear(); }
 
   // The first value of `field` in record `n`, or "(none)".
   std::string first(std::size_t n, std::string_view field) const {
