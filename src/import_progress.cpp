@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace kyn {
 namespace {
@@ -22,11 +23,15 @@ std::string grouped(std::int64_t number) {
 }  // namespace
 
 TerminalProgress::TerminalProgress()
-    : terminal_(::isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+    : TerminalProgress(stderr, ::isatty(STDERR_FILENO) == 1, [] { return Clock::now(); }) {}
+
+TerminalProgress::TerminalProgress(std::FILE* out, bool terminal,
+                                   std::function<Clock::time_point()> now)
+    : out_(out), terminal_(terminal), now_(std::move(now)), start_(now_()), last_(start_) {}
 
 void TerminalProgress::read_so_far(std::int64_t records, std::int64_t pages) {
   if (!terminal_) return;
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = now_();
   if (now - start_ < kQuietFor || now - last_ < kEvery) return;
   last_ = now;
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - start_).count();
@@ -35,15 +40,15 @@ void TerminalProgress::read_so_far(std::int64_t records, std::int64_t pages) {
   if (pages > 0) line += ", " + grouped(pages) + (pages == 1 ? " page" : " pages");
   line += ", " + std::to_string(seconds) + " s";
   // Back to the line's start, the line, and the rest of an earlier one erased.
-  std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
-  std::fflush(stderr);
+  std::fprintf(out_, "\r%s\x1b[K", line.c_str());
+  std::fflush(out_);
   shown_ = true;
 }
 
 void TerminalProgress::clear() {
   if (!shown_) return;
-  std::fputs("\r\x1b[K", stderr);
-  std::fflush(stderr);
+  std::fputs("\r\x1b[K", out_);
+  std::fflush(out_);
   shown_ = false;
 }
 

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 
 #include "lists/import/source_record.h"
 
@@ -12,14 +14,21 @@ namespace kyn {
 
 class TerminalProgress final : public ImportProgress {
  public:
+  using Clock = std::chrono::steady_clock;
+
+  // On stderr, where it is a terminal, by the steady clock.
   TerminalProgress();
+  // On `out`, shown only where `terminal`, by `now`.
+  TerminalProgress(std::FILE* out, bool terminal, std::function<Clock::time_point()> now);
+
   void read_so_far(std::int64_t records, std::int64_t pages) override;
   // The line taken away, so that a message can stand where it was.
   void clear();
 
  private:
-  using Clock = std::chrono::steady_clock;
+  std::FILE* out_;
   bool terminal_;
+  std::function<Clock::time_point()> now_;
   bool shown_ = false;
   Clock::time_point start_;
   Clock::time_point last_;
