@@ -14,22 +14,38 @@ bool ascii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-AsciiForm no_ascii_form(int idn2_result) {
-  return {{}, std::string("its domain has no ASCII form: ") + idn2_strerror(idn2_result)};
+std::string no_ascii_form(int idn2_result) {
+  return std::string("its domain has no ASCII form: ") + idn2_strerror(idn2_result);
+}
+
+// Mail programs hand every domain to IDNA before they send, and it
+// refuses a label DNS cannot hold, ASCII or not; an address literal has
+// no labels.
+bool labels_fit(std::string_view ascii_domain) {
+  if (ascii_domain.starts_with('[')) return true;
+  for (std::size_t at = 0; at <= ascii_domain.size();) {
+    const std::size_t end = std::min(ascii_domain.find('.', at), ascii_domain.size());
+    if (end - at > kLongestLabel) return false;
+    at = end + 1;
+  }
+  return true;
 }
 
 }  // namespace
 
+std::optional<std::string> ascii_domain_fault(std::string_view domain) {
+  if (!ascii(domain)) {
+    AsciiForm form = ascii_domain(domain);
+    if (form.fault.empty()) return std::nullopt;
+    return std::move(form.fault);
+  }
+  if (!labels_fit(domain)) return no_ascii_form(IDN2_TOO_BIG_LABEL);
+  return std::nullopt;
+}
+
 AsciiForm ascii_domain(std::string_view domain) {
   if (ascii(domain)) {
-    // Mail programs hand every domain to IDNA before they send, and it
-    // refuses a label DNS cannot hold, ASCII or not.
-    if (!domain.starts_with('['))
-      for (std::size_t at = 0; at <= domain.size();) {
-        const std::size_t end = std::min(domain.find('.', at), domain.size());
-        if (end - at > kLongestLabel) return no_ascii_form(IDN2_TOO_BIG_LABEL);
-        at = end + 1;
-      }
+    if (!labels_fit(domain)) return {{}, no_ascii_form(IDN2_TOO_BIG_LABEL)};
     return {std::string(domain), {}};
   }
   const std::string text(domain);
@@ -37,7 +53,7 @@ AsciiForm ascii_domain(std::string_view domain) {
   const int result =
       idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(text.c_str()),
                      reinterpret_cast<std::uint8_t**>(&lookup), IDN2_NONTRANSITIONAL);
-  if (result != IDN2_OK) return no_ascii_form(result);
+  if (result != IDN2_OK) return {{}, no_ascii_form(result)};
   AsciiForm form{lookup, {}};
   idn2_free(lookup);
   return form;

@@ -8,6 +8,7 @@
 // refuses) is named with the reason.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ struct AsciiForm {
 // its labels fits in 63 octets; an address literal ("[192.0.2.1]") as it
 // is.
 AsciiForm ascii_domain(std::string_view domain);
+// Why `domain` has no ASCII form, or nothing when it has one: what
+// ascii_domain names, found without writing the form of an ASCII domain.
+std::optional<std::string> ascii_domain_fault(std::string_view domain);
 
 // `address` (UTF-8) in ASCII: its local part as it is when that is ASCII,
 // and its domain as ascii_domain gives it.

@@ -237,7 +237,7 @@ class ListChecker final : public TextListLines {
     const std::string_view address = address_text(text);
     if (address.find(' ') != std::string_view::npos)
       found(n, "a blank inside the address " + quoted(address));
-    for (const std::string_view word : addresses_in(text)) check_mail_form(n, word);
+    check_mail_forms(n, text);
     const std::size_t period = text.find('.', at + 1);
     if (period == std::string_view::npos) {
       found(n, "no \".\" after the \"@\": the address names no department code");
@@ -254,21 +254,43 @@ class ListChecker final : public TextListLines {
     check_repeated(n, address);
   }
 
+  // Each word of the line that holds "@", as addresses_in takes them,
+  // in one pass and without a list of them made for every line.
+  void check_mail_forms(std::int32_t n, std::string_view line) {
+    std::size_t start = 0;
+    bool holds_at = false;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+      if (i < line.size() && !is_address_separator(line[i])) {
+        holds_at = holds_at || line[i] == '@';
+        continue;
+      }
+      if (holds_at) check_mail_form(n, line.substr(start, i - start));
+      start = i + 1;
+      holds_at = false;
+    }
+  }
+
   // Mail programs refuse a domain with no ASCII form, and a mutt alias
   // that holds one with it; a domain that is no dot-atom they misread
   // ("kyn.(example)" as "kyn." and a comment). The formats leave out such
   // an address. A control character has a finding of its own.
   void check_mail_form(std::int32_t n, std::string_view address) {
-    if (std::any_of(address.begin(), address.end(), control_character)) return;
-    const std::string utf8 = cp437::to_utf8(address);
-    const AsciiForm domain = ascii_domain(std::string_view(utf8).substr(utf8.rfind('@') + 1));
-    if (!domain.fault.empty()) {
-      found(n, "the address " + quoted(address) + ": " + domain.fault +
-                   "; mail programs refuse it, and the mutt aliases and the LDIF leave it out");
-    } else if (const MailAddress mail = mail_address(utf8); !mail.fault.empty()) {
-      found(n, "the address " + quoted(address) + ": " + mail.fault +
-                   ", and the mutt aliases leave it out");
+    bool ascii = true;
+    for (const char c : address) {
+      if (control_character(c)) return;
+      ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     }
+    // Most addresses are ASCII, the same in UTF-8.
+    if (!ascii) utf8_.assign(cp437::to_utf8(address));
+    const std::string_view utf8 = ascii ? address : std::string_view(utf8_);
+    const std::optional<std::string> fault = mail_address_fault(utf8);
+    if (!fault) return;
+    if (ascii_domain_fault(utf8.substr(utf8.rfind('@') + 1)))
+      found(n, "the address " + quoted(address) + ": " + *fault +
+                   "; mail programs refuse it, and the mutt aliases and the LDIF leave it out");
+    else
+      found(n, "the address " + quoted(address) + ": " + *fault +
+                   ", and the mutt aliases leave it out");
   }
 
   // The census names a department from the line before its first address;
@@ -300,6 +322,7 @@ class ListChecker final : public TextListLines {
   std::unordered_set<std::string> named_codes_;  // as the census lowers them
   FirstLines first_lines_;
   std::string folded_;
+  std::string utf8_;  // an address beyond ASCII, in UTF-8
   std::string previous_;
   bool previous_is_entry_ = false;
   std::string code_;

@@ -56,18 +56,43 @@ bool address_literal(std::string_view text) {
 
 }  // namespace
 
-MailAddress mail_address(std::string_view address) {
+// A domain has no quoted form: mutt would take a "(" for a comment and
+// quietly drop what follows it. A dot-atom is looked over once, as the
+// check does for every address of a list: only a domain beyond ASCII, or
+// with a label longer than DNS takes, is handed on to IDNA.
+std::optional<std::string> mail_address_fault(std::string_view address) {
   const std::size_t at = address.rfind('@');
-  const MailAddress unreadable{{}, "mail programs cannot read it as an address"};
-  if (at == std::string_view::npos) return unreadable;
-  const std::string_view local = address.substr(0, at);
+  const auto unreadable = [] {
+    return std::optional<std::string>("mail programs cannot read it as an address");
+  };
+  if (at == std::string_view::npos || at == 0) return unreadable();
   const std::string_view domain = address.substr(at + 1);
-  // A domain has no quoted form: mutt would take a "(" for a comment and
-  // quietly drop what follows it.
-  if (local.empty() || !(dot_atom(domain) || address_literal(domain))) return unreadable;
-  if (const AsciiForm ascii = ascii_domain(domain); !ascii.fault.empty()) return {{}, ascii.fault};
+  if (address_literal(domain)) return std::nullopt;
+  bool plain_ascii = true;
+  std::size_t label = 0;
+  char previous = '.';
+  for (const char c : domain) {
+    if (c == '.') {
+      if (previous == '.') return unreadable();
+      label = 0;
+    } else {
+      if (!atom_character(c)) return unreadable();
+      plain_ascii = plain_ascii && static_cast<unsigned char>(c) < 0x80 && ++label <= 63;
+    }
+    previous = c;
+  }
+  if (previous == '.') return unreadable();  // empty, or a dot at the end
+  if (plain_ascii) return std::nullopt;
+  return ascii_domain_fault(domain);
+}
+
+MailAddress mail_address(std::string_view address) {
+  if (std::optional<std::string> fault = mail_address_fault(address))
+    return {{}, std::move(*fault)};
+  const std::size_t at = address.rfind('@');
+  const std::string_view local = address.substr(0, at);
   if (dot_atom(local) || quoted_string_already(local)) return {std::string(address), {}};
-  return {quoted_string(local) + "@" + std::string(domain), {}};
+  return {quoted_string(local) + "@" + std::string(address.substr(at + 1)), {}};
 }
 
 std::string query_address(std::string_view address) {

@@ -7,6 +7,7 @@
 // refuse it, or an address literal ("[192.0.2.1]"); it has no quoted form.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ struct MailAddress {
 
 // `address` as an address header writes it.
 MailAddress mail_address(std::string_view address);
+// Why mail programs read `address` in no form, or nothing when they read
+// it: what mail_address names, found without writing the address.
+std::optional<std::string> mail_address_fault(std::string_view address);
 
 // `address` as a query command's answer gives it to a mail program: as
 // mail_address writes it, in angle brackets where its local part is
