@@ -151,8 +151,8 @@ bool make_own_copy(const ListLocation& location, TurnObserver* turn) {
 
 void remove_abandoned_list_replacements(const ListLocation& location) {
   if (!location.directory.empty() && location.directory_writable)
-    remove_abandoned_replacements(location.directory);
-  if (location.own_copy) remove_abandoned_replacements(location.list_file.parent_path());
+    tidy_abandoned_replacements(location.directory);
+  if (location.own_copy) tidy_abandoned_replacements(location.list_file.parent_path());
 }
 
 }  // namespace kyn

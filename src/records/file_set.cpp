@@ -31,6 +31,11 @@ constexpr const char* kJournalName = ".KYN-SET.JNL";
 // rest; one that writes them stops at what it cannot do.
 enum class Finishing { kWhereItMay, kOrFail };
 
+// The working directory as "." for an empty path.
+fs::path named(const fs::path& folder) {
+  return folder.empty() ? fs::path(".") : folder;
+}
+
 bool name_is_there(const fs::path& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0;
@@ -151,9 +156,9 @@ std::optional<std::string> finish_interrupted_set(const fs::path& folder,
 }
 
 // The temporary files of dead runs go, but never one a journal still
-// there may stand for.
-void remove_abandoned_unless_a_journal_stays() {
-  if (!name_is_there(kJournalName)) remove_abandoned_replacements();
+// there may stand for: under the lock, so that no journal comes meanwhile.
+void remove_abandoned_unless_a_journal_stays(const fs::path& folder) {
+  if (!name_is_there(folder / kJournalName)) remove_abandoned_replacements(named(folder));
 }
 
 }  // namespace
@@ -222,7 +227,7 @@ std::optional<std::string> finish_interrupted_replacements(
     return std::nullopt;  // a directory this run may not open: nothing could be removed
   }
   std::optional<std::string> notice = finish_interrupted_set({}, set_files, Finishing::kOrFail);
-  remove_abandoned_unless_a_journal_stays();
+  remove_abandoned_unless_a_journal_stays({});
   return notice;
 }
 
@@ -231,8 +236,14 @@ std::optional<std::string> tidy_before_reading(std::span<const std::string_view>
   const std::unique_ptr<DirectoryLock> lock = DirectoryLock::if_free({});
   if (!lock) return std::nullopt;  // another run is at work, or nothing may be done here
   std::optional<std::string> notice = finish_interrupted_set({}, set_files, Finishing::kWhereItMay);
-  remove_abandoned_unless_a_journal_stays();
+  remove_abandoned_unless_a_journal_stays({});
   return notice;
+}
+
+void tidy_abandoned_replacements(const fs::path& folder) {
+  if (abandoned_replacements(named(folder)).empty()) return;
+  const std::unique_ptr<DirectoryLock> lock = DirectoryLock::if_free(folder);
+  if (lock) remove_abandoned_unless_a_journal_stays(folder);
 }
 
 }  // namespace kyn

@@ -76,6 +76,9 @@ bool is_temporary_name_of(std::string_view temporary, std::string_view file);
 // of.
 std::vector<std::filesystem::path> abandoned_replacements(
     const std::filesystem::path& folder = ".");
+// Removes them, each while holding its lock, so that no run's new file is
+// ever taken for one of them. Those a set's journal still stands for are
+// the caller's to keep (records/file_set.h).
 void remove_abandoned_replacements(const std::filesystem::path& folder = ".");
 
 }  // namespace kyn

@@ -9,9 +9,10 @@
 //                              directory: "." for the directory itself)
 //   KYN_FILE_CALLS_KILL=CALL:N end the process with SIGKILL instead of making
 //                              its N-th call of CALL (a kill at that moment)
-//   KYN_FILE_CALLS_DELAY=CALL:MS  wait MS milliseconds before every call of CALL
 //   KYN_FILE_CALLS_FAIL=CALL:TEXT fail every call of CALL on a file whose name
 //                              holds TEXT with ENOSPC (a disk that fills up)
+//   KYN_FILE_CALLS_DELAY=CALL:MS  wait MS milliseconds before every call of
+//                              CALL, of those above or those below ("flock")
 // and, over every file call of the run (an open that may make a file; a
 // write, ftruncate, fsync, fdatasync, flock or close of an ordinary file or
 // a directory; a rename or removal), counted together in the order they come:
@@ -151,8 +152,8 @@ Verdict count_file_call(const char* call, const std::string& names) {
   return {};
 }
 
-// The calls that make a file durable or move it, logged, delayed, killed
-// and failed by name of call (the first four variables).
+// The calls that make a file durable or move it, logged, killed and failed
+// by name of call.
 bool before_durability_call(const char* call, const std::string& names) {
   static const char* const calls[] = {"fsync",     "fdatasync", "rename",   "renameat",
                                       "renameat2", "unlink",    "unlinkat", "remove"};
@@ -165,20 +166,24 @@ bool before_durability_call(const char* call, const std::string& names) {
       kill_at != nullptr && std::atoi(kill_at) == count) {
     ::kill(::getpid(), SIGKILL);
   }
-  if (const char* delay = setting_for("KYN_FILE_CALLS_DELAY", call)) {
-    const long milliseconds = std::atol(delay);
-    timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1'000'000};
-    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
-  }
   append_line("KYN_FILE_CALLS_LOG", std::string(call) + " " + names);
   const char* failing = setting_for("KYN_FILE_CALLS_FAIL", call);
   return failing == nullptr || names.find(failing) == std::string::npos;
 }
 
+void delay_if_asked(const char* call) {
+  const char* delay = setting_for("KYN_FILE_CALLS_DELAY", call);
+  if (delay == nullptr) return;
+  const long milliseconds = std::atol(delay);
+  timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1'000'000};
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
 // Both kinds of watching for one call; the call fails with `error` when
 // either says so.
 Verdict before_call(const char* call, const std::string& names, bool durability) {
+  delay_if_asked(call);
   const Verdict counted = count_file_call(call, names);
   if (durability && !before_durability_call(call, names)) return {true, ENOSPC};
   return counted;
