@@ -286,12 +286,14 @@ void ReplacementFile::discard() noexcept {
 }
 
 bool is_temporary_name_of(std::string_view temporary, std::string_view file) {
-  const std::string start = "." + std::string(file) + ".";
-  if (temporary.size() < start.size() + kSuffix.size() || !temporary.starts_with(start) ||
+  // "." FILE "." PID "." NUMBER ".tmp", taken apart from both ends
+  if (temporary.size() < 1 + file.size() + 1 + kSuffix.size() || temporary.front() != '.' ||
       !temporary.ends_with(kSuffix))
     return false;
-  const std::string_view numbers =
-      temporary.substr(start.size(), temporary.size() - start.size() - kSuffix.size());
+  temporary.remove_prefix(1);
+  temporary.remove_suffix(kSuffix.size());
+  if (!temporary.starts_with(file) || temporary[file.size()] != '.') return false;
+  const std::string_view numbers = temporary.substr(file.size() + 1);
   const std::size_t dot = numbers.find('.');
   return dot != std::string_view::npos && all_digits(numbers.substr(0, dot)) &&
          all_digits(numbers.substr(dot + 1));
