@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,18 +49,34 @@ constexpr std::int64_t kWriteOutBytes = 1024 * 1024;
 
 constexpr std::string_view kSuffix = ".tmp";
 constexpr int kLastAttempt = 100;
+constexpr std::uint32_t kNumbers = 1'000'000'000;  // nine digits
 
 // Another run looks at a new temporary file's lock for a moment; one that
 // holds it longer is no run of ours, and the name is given up for another.
 constexpr auto kLockWait = std::chrono::seconds(1);
 constexpr auto kLockLookEvery = std::chrono::milliseconds(1);
 
-// ".NAME.PID.ATTEMPT.tmp": hidden, and apart from the names of other runs
-// at the same time.
-fs::path temporary_name(const fs::path& path, int attempt) {
+// Where a file's names begin: a number no earlier run of the same process
+// number is likely to have begun at, as after a restart, when process
+// numbers come again. A set's journal that a power cut brought back after
+// its renames (records/file_set.h) names temporary files long gone, and
+// none of a later run.
+std::uint32_t first_number() {
+  std::uint32_t number = 0;
+  if (::getrandom(&number, sizeof number, GRND_NONBLOCK) != sizeof number) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    number = static_cast<std::uint32_t>(now.tv_nsec) ^ static_cast<std::uint32_t>(now.tv_sec);
+  }
+  return number % kNumbers;
+}
+
+// ".NAME.PID.NUMBER.tmp": hidden, and apart from the names of other runs,
+// at the same time or before.
+fs::path temporary_name(const fs::path& path, std::uint32_t number) {
   std::string name(1, '.');
   name.append(path.filename().string()).append(".").append(std::to_string(::getpid()));
-  name.append(".").append(std::to_string(attempt)).append(kSuffix);
+  name.append(".").append(std::to_string(number % kNumbers)).append(kSuffix);
   return path.parent_path() / name;
 }
 
@@ -74,9 +91,9 @@ bool all_digits(std::string_view text) {
 pid_t maker_of(std::string_view name) {
   if (name.size() < 2 || name.front() != '.' || !name.ends_with(kSuffix)) return 0;
   name.remove_suffix(kSuffix.size());
-  const std::size_t attempt_dot = name.rfind('.');
-  if (attempt_dot == std::string_view::npos || !all_digits(name.substr(attempt_dot + 1))) return 0;
-  name = name.substr(0, attempt_dot);
+  const std::size_t number_dot = name.rfind('.');
+  if (number_dot == std::string_view::npos || !all_digits(name.substr(number_dot + 1))) return 0;
+  name = name.substr(0, number_dot);
   const std::size_t pid_dot = name.rfind('.');
   if (pid_dot == 0 || pid_dot == std::string_view::npos) return 0;
   const std::string_view pid = name.substr(pid_dot + 1);
@@ -174,8 +191,9 @@ std::vector<fs::path> temporary_files_in(const fs::path& folder) {
 }  // namespace
 
 ReplacementFile::ReplacementFile(std::string_view name) : path_(resolve_file_name(name)) {
+  const std::uint32_t first = first_number();
   for (int attempt = 0;; ++attempt) {
-    temporary_path_ = temporary_name(path_, attempt);
+    temporary_path_ = temporary_name(path_, first + static_cast<std::uint32_t>(attempt));
     fd_ = ::open(temporary_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && (errno != EEXIST || attempt == kLastAttempt)) {
       const int error = errno;
@@ -258,22 +276,40 @@ void ReplacementFile::commit() {
 }
 
 void ReplacementFile::write_out() {
+  finish_writing([](int fd) { return ::fsync(fd); });
+}
+
+// Waits until every byte is written to the disk, and for any error of its
+// writing, without a sync: no metadata is written, and the disk's cache is
+// not flushed.
+void ReplacementFile::write_out_bytes() {
+  finish_writing([](int fd) {
+    return ::sync_file_range(
+        fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  });
+}
+
+void ReplacementFile::finish_writing(int (*wait_for_the_disk)(int)) {
   send_to_disk();
   if (kept_time_) {
     const timespec times[2] = {{0, UTIME_OMIT}, *kept_time_};
     if (::futimens(fd_, times) != 0) throw_file_error(errno, "cannot write", path_);
   }
-  if (::fsync(fd_) != 0) throw_file_error(errno, "cannot write", path_);
+  if (wait_for_the_disk(fd_) != 0) throw_file_error(errno, "cannot write", path_);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) throw_file_error(errno, "cannot write", path_);
 }
 
 void ReplacementFile::put_in_place() {
+  rename_into_place();
+  sync_directory_of(path_);
+}
+
+void ReplacementFile::rename_into_place() {
   if (::rename(temporary_path_.c_str(), path_.c_str()) != 0)
     throw_file_error(errno, "cannot replace", path_);
   temporary_path_.clear();
-  sync_directory_of(path_);
 }
 
 void ReplacementFile::discard() noexcept {
