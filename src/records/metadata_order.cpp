@@ -48,11 +48,11 @@ bool keeps_a_journal(dev_t device) {
 bool logs_metadata_in_order(const fs::path& directory) {
   const char* const name = directory.empty() ? "." : directory.c_str();
   struct statfs file_system {};
-  struct stat status {};
-  if (::statfs(name, &file_system) != 0 || ::stat(name, &status) != 0) return false;
+  if (::statfs(name, &file_system) != 0) return false;
   const auto magic = static_cast<unsigned long>(file_system.f_type);
   if (magic == kXfsMagic) return true;
-  return magic == kExtMagic && keeps_a_journal(status.st_dev);
+  struct stat status {};
+  return magic == kExtMagic && ::stat(name, &status) == 0 && keeps_a_journal(status.st_dev);
 }
 
 }  // namespace kyn
