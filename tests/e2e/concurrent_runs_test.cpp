@@ -110,7 +110,7 @@ TEST(EndToEndConcurrentRuns, a_temporary_file_tidied_before_its_maker_locks_it_c
     with_sample_list(dir);
     PipedRun late;
     std::thread census_run([&] {
-      late = run_with_file_calls(dir.path(), {"KYN_FILE_CALLS_DELAY=flock:200"}, {"--census"});
+      late = run_with_file_calls(dir.path(), {"KYN_FILE_CALLS_DELAY=flock:400"}, {"--census"});
     });
     const auto deadline = Clock::now() + kDefaultTimeout;
     while (!temporary_file_of(dir.path(), "KYN-DEPT.@") && Clock::now() < deadline)
@@ -123,7 +123,7 @@ TEST(EndToEndConcurrentRuns, a_temporary_file_tidied_before_its_maker_locks_it_c
         const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the census held its lock already";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
         ::close(fd);
       }
     }
