@@ -20,30 +20,24 @@
 #include <system_error>
 #include <vector>
 
-#include "batch_commands.h"
-#include "command_line.h"
+#include "command_line_parser.h"
+#include "commands/base/command_output.h"
+#include "commands/base/exit_status.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/ncurses_terminal.h"
 #include "console/termination_signal.h"
 #include "console/utf8_locale.h"
-#include "exit_status.h"
 #include "lists/list_conversion.h"
 #include "lists/list_location.h"
 #include "lists/set_files.h"
 #include "lists/settings.h"
 #include "program_loop.h"
 #include "records/file_set.h"
-#include "text/visible_text.h"
+#include "run_command.h"
 
 namespace kyn {
 namespace {
-
-// A message on stderr; the text from outside it may quote (a key of the
-// settings file, a directory's name) is shown as the terminal should show it.
-void say(const std::string& message) {
-  std::fprintf(stderr, "kyn-list: %s\n", visible_text(message).c_str());
-}
 
 struct Outcome {
   int status = 0;
@@ -119,8 +113,7 @@ int main(int argc, char** argv) {
   if (!outcome.message.empty()) kyn::say(outcome.message);
   // The screens make the list file again only while it is small (the
   // user's own copy of a list they may not write is never out of date).
-  const kyn::ListLocation location = kyn::locate_list(settings->list_directory);
-  if (!location.own_copy && kyn::text_list_newer_than_list(location.text_list, location.list_file))
+  if (kyn::list_changed_since_made(kyn::locate_list(settings->list_directory)))
     kyn::say(kyn::kListChangedMessage);
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);
   return outcome.status;

@@ -54,6 +54,12 @@ bool own_copy_current(const ListLocation& location);
 // made, when there is no E-MAIL.KYN or it is empty.
 bool make_own_copy(const ListLocation& location, TurnObserver* turn);
 
+// Whether the list file read was made before its text list changed: a
+// shared list file is only made again by itself while it is small, and a
+// changed text list is taken up when the user asks. The user's own copy
+// is never out of date here.
+bool list_changed_since_made(const ListLocation& location);
+
 // The temporary files killed runs left in the list's directory (where
 // this user may write it) and in the folder of the user's own copy,
 // removed as every start removes those of the working directory; never

@@ -1,15 +1,16 @@
 // The command line as the parser takes it apart, and the usage line and
 // --help made from the table of commands.
-#include "command_line.h"
-
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "command_line_parser.h"
 #include "command_table.h"
+#include "commands/base/command.h"
+#include "commands/base/usage_text.h"
 
 namespace kyn {
 namespace {
@@ -115,36 +116,47 @@ TEST(CommandLine, takes_twenty_codes_and_no_more) {
 
 // The usage line scripts and users have always been shown.
 TEST(CommandLine, the_usage_line_names_every_command_in_its_old_order) {
-  EXPECT_EQ(usage_line(),
+  EXPECT_EQ(usage_line(commands()),
             "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | "
             "--format FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT... | "
             "--departments | --check]");
 }
 
+// The usage line's places, 0 to one less than the number of listed
+// commands, are each taken by exactly one of them.
+TEST(CommandLine, each_place_of_the_usage_line_is_taken_once) {
+  std::vector<int> places;
+  for (const Command* command : commands())
+    if (command->section != HelpSection::kUnlisted) places.push_back(command->usage_place);
+  std::sort(places.begin(), places.end());
+  for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i], static_cast<int>(i));
+}
+
 // Every command of the table is in the usage line and has its paragraph
 // in --help, and is what the parser takes its word for.
 TEST(CommandLine, every_command_is_in_the_usage_line_and_the_help) {
-  const std::string usage = usage_line();
-  const std::string help = command_help_text();
+  const std::string usage = usage_line(commands());
+  const std::string help = command_help_text(commands());
   EXPECT_TRUE(help.starts_with(usage + "\n\n"));
-  for (const Command& command : commands()) {
+  for (const Command* row : commands()) {
+    const Command& command = *row;
     SCOPED_TRACE(command.name);
     EXPECT_NE(usage.find(command.usage), std::string::npos);
     EXPECT_TRUE(command.usage.starts_with(command.name));
     EXPECT_TRUE(command.help.starts_with("  " + std::string(command.name) + " "));
     EXPECT_NE(help.find(command.help), std::string::npos);
-    EXPECT_EQ(command_named(command.name), &command);
+    EXPECT_EQ(command_named(command.name), row);
   }
 }
 
 // The formats come from their tables: each is named, and the lines they
 // fill stay as narrow as the rest of the text.
 TEST(CommandLine, the_help_names_every_format_within_76_columns) {
-  const std::string help = command_help_text();
-  for (const Command& command : commands()) {
-    if (command.formats == nullptr) continue;
-    for (const std::string_view format : command.formats()) {
-      SCOPED_TRACE(std::string(command.name) + " " + std::string(format));
+  const std::string help = command_help_text(commands());
+  for (const Command* command : commands()) {
+    if (command->formats == nullptr) continue;
+    for (const std::string_view format : command->formats()) {
+      SCOPED_TRACE(std::string(command->name) + " " + std::string(format));
       EXPECT_NE(help.find(" " + std::string(format)), std::string::npos);
     }
   }

@@ -1,0 +1,119 @@
+#include "command_line_parser.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "command_table.h"
+#include "commands/base/command.h"
+#include "lists/department_code.h"
+
+namespace kyn {
+namespace {
+
+CommandLine usage_error(std::string error) {
+  CommandLine line;
+  line.error = std::move(error);
+  return line;
+}
+
+bool takes_format(const Command& command) {
+  return command.formats != nullptr;
+}
+
+std::string listed(std::span<const std::string_view> words) {
+  std::string list;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) list += i + 1 == words.size() ? " or " : ", ";
+    list += words[i];
+  }
+  return list;
+}
+
+// "--extract or --census": the commands that print in a format.
+std::string commands_with_formats() {
+  std::vector<std::string_view> names;
+  for (const Command* command : commands())
+    if (takes_format(*command)) names.push_back(command->name);
+  return listed(names);
+}
+
+// A known word in the wrong place is named as such: only a word the
+// program does not know at all is "unknown".
+CommandLine misplaced(const std::string& word) {
+  if (word == "-C") return usage_error("-C DIR goes before the command");
+  if (command_named(word) != nullptr) return usage_error("one command at a time");
+  if (word == "--print" || word == "--format")
+    return usage_error(word + " goes with " + commands_with_formats());
+  return usage_error("unknown argument \"" + word + "\"");
+}
+
+// A mail program hands over what was typed as one argument: each of its
+// words is a text of its own.
+void add_words(const std::string& argument, std::vector<std::string>& words) {
+  for (std::size_t at = argument.find_first_not_of(' '); at != std::string::npos;) {
+    const std::size_t end = argument.find(' ', at);
+    words.push_back(argument.substr(at, end - at));
+    at = argument.find_first_not_of(' ', end);
+  }
+}
+
+void take_operand(const Command& command, const std::string& word, CommandLine& line) {
+  switch (command.operands) {
+    case Operands::kNone:
+      break;
+    case Operands::kCodes:
+      line.codes.push_back(department_code(word));
+      break;
+    case Operands::kTexts:
+      add_words(word, line.texts);
+      break;
+  }
+}
+
+}  // namespace
+
+CommandLine parse_command_line(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::size_t next = 0;
+  while (next < arguments.size() && arguments[next] == "-C") {
+    if (next + 1 == arguments.size()) return usage_error("-C needs a directory");
+    line.directories.push_back(arguments[next + 1]);
+    next += 2;
+  }
+  if (next == arguments.size()) return line;
+  const Command* command = command_named(arguments[next]);
+  if (command == nullptr) return misplaced(arguments[next]);
+  line.command = command;
+  const std::string name(command->name);
+  for (std::size_t at = next + 1; at < arguments.size(); ++at) {
+    const std::string& word = arguments[at];
+    if ((word == "--print" || word == "--format") && takes_format(*command)) {
+      if (!line.format.empty()) return usage_error("one of --print and --format, once");
+      const std::span<const std::string_view> formats = command->formats();
+      if (word == "--print") {
+        line.format = formats.front();
+        continue;
+      }
+      if (++at == arguments.size()) return usage_error("--format needs one of " + listed(formats));
+      const auto known = std::find(formats.begin(), formats.end(), arguments[at]);
+      if (known == formats.end())
+        return usage_error("unknown format \"" + arguments[at] + "\": " + name +
+                           " --format takes " + listed(formats));
+      line.format = arguments[at];
+    } else if (command->operands != Operands::kNone && word != "-C" &&
+               command_named(word) == nullptr) {
+      take_operand(*command, word, line);
+    } else {
+      return misplaced(word);
+    }
+  }
+  if (command->check != nullptr) {
+    std::string fault = command->check(line);
+    if (!fault.empty()) return usage_error(std::move(fault));
+  }
+  return line;
+}
+
+}  // namespace kyn

@@ -1,0 +1,56 @@
+#include "commands/census.h"
+
+#include <cstdio>
+#include <string>
+
+#include "commands/base/command_line.h"
+#include "commands/base/command_output.h"
+#include "commands/base/exit_status.h"
+#include "commands/base/list_in_force.h"
+#include "lists/census/census_files.h"
+#include "lists/census/census_formats.h"
+#include "lists/list_conversion.h"
+#include "lists/settings.h"
+#include "records/record_file.h"
+
+namespace kyn {
+namespace {
+
+std::string formats_in_help() {
+  return formats_listed(census_formats());
+}
+
+int run_census(const CommandContext& context) {
+  ListFile list;
+  list.open(list_in_force(*context.settings).list_file);
+  QuietCensusProgress quiet;
+  const CensusResult census = take_census(list, quiet, &context.output);
+  if (const CensusFormat* format = format_named(census_formats(), context.line.format)) {
+    format->make(stdout, census);
+  } else {
+    std::printf("%d departments, %d employees\n", census.departments, census.employees);
+  }
+  return exit_status::kDone;
+}
+
+}  // namespace
+
+const Command kCensusCommand = {
+    .name = "--census",
+    .run = run_census,
+    .needs_settings = true,
+    .needs_list = true,
+    .takes_turns = true,
+    .formats = census_format_names,
+    .formats_in_help = formats_in_help,
+    .usage = "--census [--print | --format FORMAT]",
+    .usage_place = 4,
+    .section = HelpSection::kWritesFiles,
+    .help =
+        "  --census                  count the staff of every department into\n"
+        "                            KYN-DEPT.@ and KYN-DEPT.ALL\n",
+    .print_help = "print the report",
+    .format_help = "the census as",
+};
+
+}  // namespace kyn

@@ -1,0 +1,85 @@
+#include "commands/check.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "commands/base/command_output.h"
+#include "commands/base/exit_status.h"
+#include "commands/base/list_in_force.h"
+#include "commands/base/printed_findings.h"
+#include "lists/list_check.h"
+#include "lists/list_location.h"
+#include "lists/set_files.h"
+#include "lists/settings.h"
+#include "records/file_set.h"
+#include "records/record_file.h"
+#include "text/visible_text.h"
+
+namespace kyn {
+namespace {
+
+// 0 when the list and the settings file are clean, 1 with a finding; 2, as
+// for a usage error, when there is no list to check or the settings file
+// cannot be used, so that a script can tell "something wrong in it" from
+// "not checked" and from "the screens and commands would refuse to start".
+// The check reads the settings file itself, as one more thing to check: a
+// fault in it is the first finding, at its line and column, and the list
+// is then checked all the same, its codes aside, since no department table
+// is in force.
+int run_check(const CommandContext& context) {
+  std::optional<Settings> settings;
+  try {
+    settings = load_settings();
+  } catch (const SettingsFault& fault) {
+    std::printf("%s\n", visible_text(fault.what()).c_str());
+  } catch (const std::system_error& error) {
+    context.output.notice(error.what());
+  }
+  // The check only reads: it answers from the files as they are. Without
+  // settings to say where the list is, the working directory's.
+  const ListLocation location = list_in_force(settings.value_or(Settings{}));
+  if (settings) {
+    if (const std::optional<std::string> notice = tidy_before_reading(set_file_names()))
+      context.output.notice(*notice);
+    remove_abandoned_list_replacements(location);
+  }
+  const std::filesystem::path& text_path = location.text_list;
+  const std::optional<std::int64_t> text_size = existing_file_size(text_path.string());
+  if (!text_size || *text_size == 0) {
+    context.output.failure(text_path.string() +
+                           (text_size ? " is empty" : " is not here to check"));
+    return exit_status::kNotChecked;
+  }
+  // Named as the user would open it: with its directory when it is not here.
+  PrintedFindings findings(text_path.string());
+  try {
+    const std::int64_t found =
+        check_text_list(text_path, settings ? &settings->departments : nullptr, findings);
+    if (!settings) return exit_status::kNotChecked;
+    return found == 0 ? exit_status::kDone : exit_status::kFindings;
+  } catch (const std::system_error& error) {
+    context.output.failure(error.what());
+    return exit_status::kNotChecked;
+  }
+}
+
+}  // namespace
+
+// It reads the settings file itself: a fault in it is a finding.
+const Command kCheckCommand = {
+    .name = "--check",
+    .run = run_check,
+    .usage = "--check",
+    .usage_place = 7,
+    .section = HelpSection::kWritesNothing,
+    .help =
+        "  --check                   print what is wrong in E-MAIL.KYN, one line each\n"
+        "                            (E-MAIL.KYN:LINE: what); status 1 if anything,\n"
+        "                            2 without a list or a usable kyn-list.toml\n",
+};
+
+}  // namespace kyn

@@ -1,0 +1,93 @@
+#include "commands/extract.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/base/command_line.h"
+#include "commands/base/command_output.h"
+#include "commands/base/exit_status.h"
+#include "commands/base/list_in_force.h"
+#include "commands/base/staged_output.h"
+#include "commands/base/typed_text.h"
+#include "lists/department_code.h"
+#include "lists/department_table.h"
+#include "lists/extraction.h"
+#include "lists/formats/extraction_formats.h"
+#include "lists/settings.h"
+#include "text/cp437.h"
+
+namespace kyn {
+namespace {
+
+// As the extraction's dialogue judges them.
+std::string check_codes(const CommandLine& line) {
+  const std::string name(kExtractCommand.name);
+  const std::string most = std::to_string(kMostDepartmentCodes);
+  if (line.codes.empty()) return name + " needs 1 to " + most + " department codes";
+  if (line.codes.size() > static_cast<std::size_t>(kMostDepartmentCodes))
+    return name + " takes no more than " + most + " department codes";
+  for (const std::string& code : line.codes) {
+    if (code_fault(code) != CodeFault::kNone)
+      return "a department code may not hold \"@\" or \".\": \"" + code + "\"";
+  }
+  return "";
+}
+
+std::string formats_in_help() {
+  return formats_listed(extraction_formats());
+}
+
+int run_extract(const CommandContext& context) {
+  const Settings& settings = *context.settings;
+  const std::filesystem::path list_file = list_in_force(settings).list_file;
+  const DepartmentTable& table = settings.departments;
+  const std::vector<std::string> codes = in_code_page(context.line.codes);
+  for (const std::string& code : codes) {
+    if (!table.knows(code))
+      context.output.notice("\"" + cp437::to_utf8(code) +
+                            "\" is no known department code; searched anyway");
+  }
+  if (context.line.format.empty()) {
+    std::printf("%d hits\n", extract_departments(codes, {}, &context.output, list_file));
+    return exit_status::kDone;
+  }
+  // The hits are printed once the files are in place.
+  StagedOutput staged;
+  const std::unique_ptr<FormatWriter> printer =
+      make_format_writer(context.line.format, staged.file(), codes, FormatSettings(settings));
+  extract_departments(codes, {printer.get()}, &context.output, list_file);
+  staged.print();
+  for (const std::string& note : printer->notes()) context.output.notice(note);
+  if (printer->found_any()) return exit_status::kDone;
+  context.output.notice("nothing found");
+  return exit_status::kNothingFound;
+}
+
+}  // namespace
+
+const Command kExtractCommand = {
+    .name = "--extract",
+    .run = run_extract,
+    .needs_settings = true,
+    .needs_list = true,
+    .takes_turns = true,
+    .formats = extraction_format_names,
+    .formats_in_help = formats_in_help,
+    .operands = Operands::kCodes,
+    .check = check_codes,
+    .usage = "--extract [--print | --format FORMAT] CODE...",
+    .usage_place = 3,
+    .section = HelpSection::kWritesFiles,
+    .help =
+        "  --extract CODE...         the addresses of 1 to 20 departments, by the\n"
+        "                            code in their addresses (qrt for @qrt.), into\n"
+        "                            KYN-DEPT.CC, KYN-DEPT.LST and KYN-DEPT.RND\n",
+    .print_help = "print the addresses joined by \", \"",
+    .format_help = "the hits of --extract as",
+    .format_note = "Nothing found by --extract: exit status 3",
+};
+
+}  // namespace kyn

@@ -1,0 +1,80 @@
+#include "commands/query.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands/base/command_line.h"
+#include "commands/base/command_output.h"
+#include "commands/base/exit_status.h"
+#include "commands/base/list_in_force.h"
+#include "commands/base/typed_text.h"
+#include "lists/list_entry.h"
+#include "lists/list_query.h"
+#include "lists/mail_address.h"
+#include "lists/settings.h"
+#include "text/cp437.h"
+#include "text/visible_text.h"
+
+namespace kyn {
+namespace {
+
+std::string check_texts(const CommandLine& line) {
+  if (line.texts.size() <= kMostQueryTexts) return "";
+  return std::string(kQueryCommand.name) + " takes no more than " +
+         std::to_string(kMostQueryTexts) + " words";
+}
+
+// The answer a mail program's query command gives: a line for the user,
+// then "address TAB name TAB department" for each entry found. The mail
+// program shows the first line as its status and lets stderr through onto
+// its screen, so whatever the user should read goes into that line.
+int run_query(const CommandContext& context) {
+  std::string asked;
+  for (const std::string& text : context.line.texts) asked += (asked.empty() ? "" : " ") + text;
+  // The words as typed are the only text of the answer that does not come
+  // from the list, whose glyphs are all drawn as themselves.
+  asked = visible_text(asked);
+  const std::vector<ListEntry> entries =
+      query_list(in_code_page(context.line.texts), list_in_force(*context.settings).list_file);
+  const std::size_t found = entries.size();
+  std::string line;
+  if (found == 0)
+    line = asked.empty() ? "No entry in the list" : "No entry holds " + asked;
+  else if (asked.empty())
+    line = std::to_string(found) + (found == 1 ? " entry" : " entries") + " in the list";
+  else
+    line = std::to_string(found) + (found == 1 ? " entry holds " : " entries hold ") + asked;
+  std::printf("%s\n", context.output.first_line(line).c_str());
+  if (entries.empty()) return exit_status::kNoEntryHolds;
+  // The mail program reads the address as an address: a local part it
+  // would misread goes out quoted.
+  for (const ListEntry& entry : entries) {
+    const std::string address = cp437::to_utf8(entry.address);
+    std::printf("%s\t%s\t%s\n", mail_address(address).value_or(address).c_str(),
+                cp437::to_utf8(entry.name).c_str(), cp437::to_utf8(entry.department).c_str());
+  }
+  return exit_status::kDone;
+}
+
+}  // namespace
+
+const Command kQueryCommand = {
+    .name = "--query",
+    .run = run_query,
+    .needs_settings = true,
+    .needs_list = true,
+    .messages = Messages::kInTheFirstLine,
+    .operands = Operands::kTexts,
+    .check = check_texts,
+    .usage = "--query TEXT...",
+    .usage_place = 5,
+    .section = HelpSection::kWritesNothing,
+    .help =
+        "  --query [TEXT...]         the entries whose name, department or address\n"
+        "                            holds every TEXT (no TEXT: every entry), for a\n"
+        "                            mail program's query command: exit status 1\n"
+        "                            when there is none\n",
+};
+
+}  // namespace kyn
