@@ -8,16 +8,27 @@
 #include "commands/departments.h"
 #include "commands/extract.h"
 #include "commands/help.h"
+#include "commands/list_words.h"
 #include "commands/query.h"
 #include "commands/version.h"
 
 namespace kyn {
 namespace {
 
+// In the order of --help; one line a command.
+// clang-format off
 constexpr const Command* kCommands[] = {
-    &kHelpCommand,   &kVersionCommand,     &kConvertCommand, &kExtractCommand,
-    &kCensusCommand, &kDepartmentsCommand, &kCheckCommand,   &kQueryCommand,
+    &kHelpCommand,
+    &kVersionCommand,
+    &kConvertCommand,
+    &kExtractCommand,
+    &kCensusCommand,
+    &kDepartmentsCommand,
+    &kCheckCommand,
+    &kQueryCommand,
+    &kListWordsCommand,
 };
+// clang-format on
 
 }  // namespace
 

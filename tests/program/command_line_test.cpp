@@ -133,7 +133,8 @@ TEST(CommandLine, each_place_of_the_usage_line_is_taken_once) {
 }
 
 // Every command of the table is in the usage line and has its paragraph
-// in --help, and is what the parser takes its word for.
+// in --help, but for one that is for programs, which is in neither; each
+// is what the parser takes its word for.
 TEST(CommandLine, every_command_is_in_the_usage_line_and_the_help) {
   const std::string usage = usage_line(commands());
   const std::string help = command_help_text(commands());
@@ -141,11 +142,15 @@ TEST(CommandLine, every_command_is_in_the_usage_line_and_the_help) {
   for (const Command* row : commands()) {
     const Command& command = *row;
     SCOPED_TRACE(command.name);
+    EXPECT_EQ(command_named(command.name), row);
+    if (command.section == HelpSection::kUnlisted) {
+      EXPECT_EQ(help.find(command.name), std::string::npos);
+      continue;
+    }
     EXPECT_NE(usage.find(command.usage), std::string::npos);
     EXPECT_TRUE(command.usage.starts_with(command.name));
     EXPECT_TRUE(command.help.starts_with("  " + std::string(command.name) + " "));
     EXPECT_NE(help.find(command.help), std::string::npos);
-    EXPECT_EQ(command_named(command.name), row);
   }
 }
 
