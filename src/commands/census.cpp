@@ -33,6 +33,14 @@ int run_census(const CommandContext& context) {
   return exit_status::kDone;
 }
 
+// Its rows of the README's table of commands.
+constexpr ReadmeLine kReadme[] = {
+    {"`kyn-list --census [--print \\| --format {formats|}]`",
+     "counts the staff of every department into `KYN-DEPT.@` and `KYN-DEPT.ALL`; prints the number "
+     "of departments and employees, or the report (`--print`, `--format text`), or the counts as "
+     "CSV"},
+};
+
 }  // namespace
 
 const Command kCensusCommand = {
@@ -51,6 +59,27 @@ const Command kCensusCommand = {
         "                            KYN-DEPT.@ and KYN-DEPT.ALL\n",
     .print_help = "print the report",
     .format_help = "the census as",
+    .readme = kReadme,
+    .synopsis = R"roff(.B \-\-census
+.RB [ \-\-print " | " \-\-format
+.IR format ]
+)roff",
+    .manual = R"roff(.TP
+.B \-\-census
+Count the staff of every department into
+.I KYN-DEPT.@
+and
+.I KYN-DEPT.ALL
+and print the numbers of departments and employees; with
+.B \-\-print
+or
+.BR "\-\-format text" ,
+print the report instead; with
+.BR "\-\-format csv" ,
+the departments as RFC 4180 CSV, a header
+.B code,name,count
+and a row per department in the census file's order, without the totals.
+)roff",
 };
 
 }  // namespace kyn

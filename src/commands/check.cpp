@@ -67,6 +67,15 @@ int run_check(const CommandContext& context) {
   }
 }
 
+// Its rows of the README's table of commands.
+constexpr ReadmeLine kReadme[] = {
+    {"`kyn-list --check`",
+     "reads `E-MAIL.KYN` as the conversion reads it and prints what is wrong in it, one finding a "
+     "line as `E-MAIL.KYN:LINE: what is wrong`, in order of lines, and what is wrong with the "
+     "whole list as `E-MAIL.KYN: what is wrong` (see below); a fault of the settings file comes "
+     "first; writes nothing"},
+};
+
 }  // namespace
 
 // It reads the settings file itself: a fault in it is a finding.
@@ -80,6 +89,58 @@ const Command kCheckCommand = {
         "  --check                   print what is wrong in E-MAIL.KYN, one line each\n"
         "                            (E-MAIL.KYN:LINE: what); status 1 if anything,\n"
         "                            2 without a list or a usable kyn-list.toml\n",
+    .readme = kReadme,
+    .synopsis = "",
+    .manual = R"roff(.TP
+.B \-\-check
+Read
+.I E-MAIL.KYN
+as the conversion reads it (the same line ends, UTF-8 or code page 437,
+the same cut at 80 characters), so that a changed list can be checked
+before
+.BR \-\-convert ,
+and print what is wrong in it, one finding a line in order of lines, as
+.IB file : line : " what is wrong" ,
+for instance
+.RS
+.PP
+.EX
+E-MAIL.KYN:31: department code "zzz" is not in the department table
+.EE
+.RE
+.IP
+It finds
+an address (a line holding \(lq@\(rq) among lines 1\(en23, which the census
+never counts;
+an address whose line before holds no comma, so gives it no department
+name (the census leaves out the first address of a department it cannot
+name);
+a department code the department table does not know;
+an address without a \(lq.\(rq after the \(lq@\(rq, or with a blank in it;
+an entry line (a comma and no \(lq@\(rq) without an address line after it;
+the same address again (letter case A\(enZ aside), naming the line it was
+first on;
+a line longer than 80 characters, which the conversion cuts;
+in a list read as UTF-8, characters code page 437 lacks, which become
+\(lq?\(rq;
+a tab or another control character, which the screens show as a sign and
+every file made from the line keeps (a tab before an address reaches the
+copy line of a mail);
+and a Ctrl-Z with text after it, which the conversion leaves out.
+Findings about the whole list are printed as
+.IB file : " what is wrong" :
+a list of 62 lines or fewer, which the screens and commands refuse (blank
+lines added at its end make it long enough), and a list saved in Latin-1 or
+UTF-16, which the conversion reads byte by byte as code page 437 (a UTF-16
+list gets that finding alone).
+A settings file that cannot be used is the first finding, as
+.IB file : line : column : " what is wrong" ;
+the list is then checked all the same, its department codes aside.
+Nothing is written.
+Exit status 0 when it finds nothing, 1 when it finds anything, 2 when there
+is no list to check (or it is empty or cannot be read) or the settings file
+cannot be used.
+)roff",
 };
 
 }  // namespace kyn

@@ -39,6 +39,13 @@ int run_convert(const CommandContext& context) {
   return exit_status::kDone;
 }
 
+// Its rows of the README's table of commands.
+constexpr ReadmeLine kReadme[] = {
+    {"`kyn-list --convert`",
+     "makes `KYN-LIST.RND` afresh from `E-MAIL.KYN` (take up a changed list) and prints the number "
+     "of records"},
+};
+
 }  // namespace
 
 const Command kConvertCommand = {
@@ -50,6 +57,17 @@ const Command kConvertCommand = {
     .usage_place = 2,
     .section = HelpSection::kWritesFiles,
     .help = "  --convert                 make KYN-LIST.RND afresh from E-MAIL.KYN\n",
+    .readme = kReadme,
+    .synopsis = R"roff(.B \-\-convert
+)roff",
+    .manual = R"roff(.TP
+.B \-\-convert
+Make
+.I KYN-LIST.RND
+afresh from
+.IR E-MAIL.KYN ,
+whatever the size of the earlier one, and print the number of records.
+)roff",
 };
 
 }  // namespace kyn

@@ -27,6 +27,14 @@ int run_departments(const CommandContext& context) {
   return exit_status::kDone;
 }
 
+// Its rows of the README's table of commands.
+constexpr ReadmeLine kReadme[] = {
+    {"`kyn-list --departments`",
+     "prints the department table in force (the settings file's or the built-in one), one "
+     "department a line: the code, a tab, the name, sorted by code (the byte order of the codes in "
+     "UTF-8)"},
+};
+
 }  // namespace
 
 const Command kDepartmentsCommand = {
@@ -39,6 +47,15 @@ const Command kDepartmentsCommand = {
     .help =
         "  --departments             print the department table in force: code, tab,\n"
         "                            name, sorted by code\n",
+    .readme = kReadme,
+    .synopsis = R"roff(.BR \-\-departments " | " \-\-check
+)roff",
+    .manual = R"roff(.TP
+.B \-\-departments
+Print the department table in force (the settings file's, or the built-in
+one), one department a line: the code, a tab, the name, in the byte order
+of the codes in UTF-8.
+)roff",
 };
 
 }  // namespace kyn

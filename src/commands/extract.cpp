@@ -66,6 +66,19 @@ int run_extract(const CommandContext& context) {
   return exit_status::kNothingFound;
 }
 
+// Its rows of the README's table of commands.
+constexpr ReadmeLine kReadme[] = {
+    {"`kyn-list --extract CODE…`",
+     "the addresses of 1 to 20 departments, by the code in their addresses (`qrt` for `@qrt.`, A–Z "
+     "in either case, as mail domains are: `@QRT.` too), into `KYN-DEPT.CC`, `KYN-DEPT.LST` and "
+     "`KYN-DEPT.RND`; prints the number of hits. A code the department table does not know is "
+     "searched anyway and named on stderr"},
+    {"`kyn-list --extract --print CODE…`",
+     "the same, printing the addresses joined by `, `, ready to paste into a mail (`--format cc`)"},
+    {"`kyn-list --extract --format FORMAT CODE…`",
+     "the same, printing the hits in `FORMAT`: {formats} (below)"},
+};
+
 }  // namespace
 
 const Command kExtractCommand = {
@@ -88,6 +101,35 @@ const Command kExtractCommand = {
     .print_help = "print the addresses joined by \", \"",
     .format_help = "the hits of --extract as",
     .format_note = "Nothing found by --extract: exit status 3",
+    .readme = kReadme,
+    .synopsis = R"roff(.B \-\-extract
+.RB [ \-\-print " | " \-\-format
+.IR format ]
+.IR code ...
+)roff",
+    .manual = R"roff(.TP
+.BI \-\-extract " code ..."
+Extract the hits of 1 to 20 department codes (letters A\(enZ are taken in
+lower case) into
+.IR KYN-DEPT.CC ,
+.I KYN-DEPT.LST
+and
+.IR KYN-DEPT.RND ,
+and print the number of hits.
+A code the department table does not know is searched anyway and named on
+standard error; a code holding \(lq@\(rq or \(lq.\(rq is a usage error.
+With
+.BR \-\-print ,
+print the addresses joined by \(lq, \(rq instead, ready for a mail; with
+.BI \-\-format " format"\fR,\fP
+print the hits in that shape (see FORMATS).
+An extraction with
+.B \-\-print
+or
+.B \-\-format
+that finds nothing prints nothing, says so on standard error, writes the
+empty files and exits with status 3.
+)roff",
 };
 
 }  // namespace kyn

@@ -13,6 +13,11 @@ int answer_help(const CommandContext& context) {
   return exit_status::kDone;
 }
 
+// Its rows of the README's table of commands.
+constexpr ReadmeLine kReadme[] = {
+    {"`kyn-list --help`", "a short usage text; nothing else is touched"},
+};
+
 }  // namespace
 
 const Command kHelpCommand = {
@@ -22,6 +27,13 @@ const Command kHelpCommand = {
     .usage_place = 0,
     .section = HelpSection::kAnswers,
     .help = "  --help                    show this text and end\n",
+    .readme = kReadme,
+    .synopsis = R"roff(.BR \-\-help " | " \-\-version
+)roff",
+    .manual = R"roff(.TP
+.B \-\-help
+Print a short usage text on standard output and end.
+)roff",
 };
 
 }  // namespace kyn

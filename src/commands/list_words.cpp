@@ -62,6 +62,9 @@ const Command kListWordsCommand = {
     .usage = "",
     .section = HelpSection::kUnlisted,
     .help = "",
+    .readme = {},
+    .synopsis = "",
+    .manual = "",
 };
 
 }  // namespace kyn

@@ -57,6 +57,13 @@ int run_query(const CommandContext& context) {
   return exit_status::kDone;
 }
 
+// Its rows of the README's table of commands.
+constexpr ReadmeLine kReadme[] = {
+    {"`kyn-list --query [TEXT…]`",
+     "the entries whose name, department or address holds every `TEXT` (without one, every entry), "
+     "for a mail program's query command (below)"},
+};
+
 }  // namespace
 
 const Command kQueryCommand = {
@@ -75,6 +82,29 @@ const Command kQueryCommand = {
         "                            holds every TEXT (no TEXT: every entry), for a\n"
         "                            mail program's query command: exit status 1\n"
         "                            when there is none\n",
+    .readme = kReadme,
+    .synopsis = R"roff(.B \-\-query
+.RI [ text ...]
+)roff",
+    .manual = R"roff(.TP
+.BR \-\-query " [\fItext\fP ...]"
+The query of mail programs: print a line for the user saying how many
+entries were found, then one line
+.IB address \et name \et department
+for each entry whose name, department or address holds every
+.IR text ,
+each taken word by word; each address of an address line is an entry of
+its own, with the name and department of its entry line, written as mail
+programs read it (a local part they would misread in quotes).
+Letters are compared without regard to case, A\(enZ and \(oa \(:a \(:o with
+\(oA \(:A \(:O; an a or o typed also finds \(oa \(:a or \(:o (asa finds
+\(oAsa), while \(oa, \(:a or \(:o typed finds only itself.
+No text, or only an empty one, lists every entry.
+Nothing goes to stderr: a notice that the list changed, or the reason the
+query failed, is the first line, which mail programs show as their status.
+Exit status 1 when no entry holds the texts; more than 64 words are a
+usage error, exit status 2.
+)roff",
 };
 
 }  // namespace kyn

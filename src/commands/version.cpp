@@ -13,6 +13,11 @@ int answer_version(const CommandContext&) {
   return exit_status::kDone;
 }
 
+// Its rows of the README's table of commands.
+constexpr ReadmeLine kReadme[] = {
+    {"`kyn-list --version`", "the version; nothing else is touched"},
+};
+
 }  // namespace
 
 const Command kVersionCommand = {
@@ -22,6 +27,12 @@ const Command kVersionCommand = {
     .usage_place = 1,
     .section = HelpSection::kAnswers,
     .help = "  --version                 show the version and end\n",
+    .readme = kReadme,
+    .synopsis = "",
+    .manual = R"roff(.TP
+.B \-\-version
+Print the version on standard output and end.
+)roff",
 };
 
 }  // namespace kyn

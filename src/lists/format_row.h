@@ -17,6 +17,11 @@ struct FormatRow {
   std::string_view name;  // as --format takes it
   std::string_view help;  // as --help lists it: the name, and a word on it where one is needed
   Make make;              // what prints in this format
+  // What it prints, as the README's table of formats says it (Markdown)
+  // and as the manual's entry of it does below its name (man(7) markup);
+  // tools/docs writes them there.
+  std::string_view readme = {};
+  std::string_view manual = {};
 };
 
 // The row of `rows` named `name`, or none.

@@ -3,8 +3,9 @@
 // usage line, of --help and of the manual. Each command's row is in its own
 // file, commands/NAME.cpp, beside its function and the checks of what
 // follows it; command_table.cpp lists the rows. The parser, the usage line,
-// --help, run_command's set-up and the word list of the bash completion
-// are all made from the rows.
+// --help, run_command's set-up, the word list of the bash completion and
+// the README's and the manual's tables of commands are all made from the
+// rows.
 #pragma once
 
 #include <span>
@@ -56,6 +57,12 @@ enum class Messages {
   kInTheFirstLine,
 };
 
+// One row of the README's table of commands, in Markdown.
+struct ReadmeLine {
+  std::string_view command;  // as typed, e.g. "`kyn-list --convert`"
+  std::string_view what;     // what it does
+};
+
 struct Command {
   std::string_view name;
   CommandFunction run = nullptr;
@@ -95,6 +102,17 @@ struct Command {
   std::string_view print_help = {};
   std::string_view format_help = {};
   std::string_view format_note = {};
+
+  // The README's and the manual's words on it (tools/docs writes them into
+  // README.md and docs/kyn-list.1.in): its rows of the README's table of
+  // commands; its line of the manual's synopsis after "kyn-list [-C dir]"
+  // (none where another command's line names it too) and its entry, from
+  // ".TP" on, in man(7) markup. "{formats}" in either stands for its
+  // formats as a sentence lists them, "{formats|}" for the same between
+  // bars, as a code span of a table writes "a\|b".
+  std::span<const ReadmeLine> readme;
+  std::string_view synopsis;
+  std::string_view manual;
 };
 
 }  // namespace kyn
