@@ -1,11 +1,15 @@
 #include "doc_tables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <span>
+#include <variant>
 
 #include "command_table.h"
 #include "commands/base/command.h"
+#include "lists/department_table.h"
 #include "lists/formats/extraction_formats.h"
+#include "lists/settings.h"
 
 namespace kyn::docs {
 namespace {
@@ -150,11 +154,86 @@ std::string manual_formats(std::vector<std::string>& faults) {
   return text;
 }
 
+// The setting as the file names it: "[table] key", or "[table]" for a
+// table taken whole.
+std::string setting_name(const SettingRow& row) {
+  return "[" + std::string(row.table) + "]" + (row.key.empty() ? "" : " " + std::string(row.key));
+}
+
+// What `row` holds, in plain text with `code` in backquotes; the lines of
+// the contact are named from their table, before it.
+std::string setting_doc(const SettingRow& row) {
+  if (!std::holds_alternative<Contact Settings::*>(row.place)) return std::string(row.doc);
+  std::string keys;
+  for (std::size_t i = 0; i < kContactFields.size(); ++i)
+    keys += std::string(i == 0                           ? ""
+                        : i + 1 == kContactFields.size() ? " and "
+                                                         : ", ") +
+            "`" + std::string(kContactFields[i].key) + "`";
+  return keys + ": " + std::string(row.doc);
+}
+
+// What `row` is when the file leaves it out.
+std::string setting_left_out(const SettingRow& row) {
+  std::string text =
+      row.left_out.empty() ? "`" + std::string(row.built_in) + "`" : std::string(row.left_out);
+  if (std::holds_alternative<DepartmentTable Settings::*>(row.place))
+    text += " (" + std::to_string(built_in_departments().rows().size()) + " departments)";
+  return text;
+}
+
+// Plain text with `code` in backquotes as man(7) writes it: code in bold,
+// its hyphens as such.
+std::string roff_text(std::string_view text) {
+  std::string out;
+  bool code = false;
+  for (const char c : text) {
+    if (c == '`') {
+      out += code ? "\\fP" : "\\fB";
+      code = !code;
+    } else if (c == '-' && code) {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string readme_settings(std::vector<std::string>& faults) {
+  std::string text =
+      "\n"
+      "| setting | what it holds | left out |\n"
+      "|---|---|---|\n";
+  for (const SettingRow& row : setting_rows()) {
+    if (row.doc.empty())
+      faults.push_back("the setting " + setting_name(row) +
+                       " has no words for the tables (its row's doc)");
+    text += "| `" + setting_name(row) + "` | " + setting_doc(row) + " | " + setting_left_out(row) +
+            " |\n";
+  }
+  return text + "\n";
+}
+
+std::string manual_settings(std::vector<std::string>& faults) {
+  std::string text = ".RS\n";
+  for (const SettingRow& row : setting_rows()) {
+    if (row.doc.empty())
+      faults.push_back("the setting " + setting_name(row) +
+                       " has no words for the tables (its row's doc)");
+    std::string doc = roff_text(setting_doc(row));
+    if (!doc.empty()) doc[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(doc[0])));
+    text += ".TP\n.B " + setting_name(row) + "\n" + doc + "; left out, " +
+            roff_text(setting_left_out(row)) + ".\n";
+  }
+  return text + ".RE\n";
+}
+
 }  // namespace
 
 std::vector<std::string_view> region_names(Markup markup) {
-  if (markup == Markup::kMarkdown) return {"commands", "formats"};
-  return {"synopsis", "options", "commands", "formats"};
+  if (markup == Markup::kMarkdown) return {"commands", "formats", "settings"};
+  return {"synopsis", "options", "commands", "formats", "settings"};
 }
 
 std::optional<std::string> region_text(std::string_view name, Markup markup,
@@ -165,6 +244,10 @@ std::optional<std::string> region_text(std::string_view name, Markup markup,
     text = readme_commands(faults);
   } else if (markup == Markup::kMarkdown && name == "formats") {
     text = readme_formats(faults);
+  } else if (markup == Markup::kMarkdown && name == "settings") {
+    text = readme_settings(faults);
+  } else if (markup == Markup::kRoff && name == "settings") {
+    text = manual_settings(faults);
   } else if (markup == Markup::kRoff && name == "synopsis") {
     text = manual_synopsis(faults);
   } else if (markup == Markup::kRoff && name == "options") {
