@@ -8,6 +8,7 @@
 #include "command_table.h"
 #include "commands/base/command.h"
 #include "lists/department_code.h"
+#include "text/word_list.h"
 
 namespace kyn {
 namespace {
@@ -20,15 +21,6 @@ CommandLine usage_error(std::string error) {
 
 bool takes_format(const Command& command) {
   return command.formats != nullptr;
-}
-
-std::string listed(std::span<const std::string_view> words) {
-  std::string list;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) list += i + 1 == words.size() ? " or " : ", ";
-    list += words[i];
-  }
-  return list;
 }
 
 // "--extract or --census": the commands that print in a format.

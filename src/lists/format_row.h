@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/word_list.h"
+
 namespace kyn {
 
 template <class Make>
@@ -43,12 +45,9 @@ std::vector<std::string_view> format_names(std::span<const FormatRow<Make>> rows
 // The rows' help words as a sentence lists them: "a, b or c".
 template <class Make>
 std::string formats_listed(std::span<const FormatRow<Make>> rows) {
-  std::string list;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) list += i + 1 == rows.size() ? " or " : ", ";
-    list += rows[i].help;
-  }
-  return list;
+  std::vector<std::string_view> words;
+  for (const FormatRow<Make>& row : rows) words.push_back(row.help);
+  return listed(words);
 }
 
 }  // namespace kyn

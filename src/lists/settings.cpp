@@ -33,6 +33,7 @@
 #include "records/file_error.h"
 #include "records/record_file.h"
 #include "text/cp437.h"
+#include "text/word_list.h"
 
 namespace kyn {
 namespace {
@@ -90,23 +91,13 @@ constexpr SettingRow kSettingRows[] = {
      .left_out = "the built-in table"},
 };
 
-// "a, b and c".
-std::string listed(std::span<const std::string> words) {
-  std::string list;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) list += i + 1 == words.size() ? " and " : ", ";
-    list += words[i];
-  }
-  return list;
-}
-
 // "[contact], [departments] and [ldap]", in the order of their names.
 std::string table_names() {
   std::vector<std::string> names;
   for (const SettingRow& row : kSettingRows) names.push_back("[" + std::string(row.table) + "]");
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
-  return listed(names);
+  return listed(names, "and");
 }
 
 // The keys of [table], as "a, b and c".
@@ -114,7 +105,7 @@ std::string keys_of(std::string_view table) {
   std::vector<std::string> keys;
   for (const SettingRow& row : kSettingRows)
     if (row.table == table) keys.emplace_back(row.key);
-  return listed(keys);
+  return listed(keys, "and");
 }
 
 const SettingRow* row_of(std::string_view table, std::string_view key) {
@@ -218,8 +209,8 @@ class SettingsReader {
       for (const ContactField& known : kContactFields)
         if (known.key == line_key.str()) field = &known;
       if (field == nullptr)
-        fail(line_key.source(),
-             "unknown contact line " + quoted(line_key.str()) + ": the lines are " + listed(keys));
+        fail(line_key.source(), "unknown contact line " + quoted(line_key.str()) +
+                                    ": the lines are " + listed(keys, "and"));
       const std::string line = text_of(line_key, value, row.what);
       if (line.size() > kScreenColumns)
         fail(value.source(), "contact line " + quoted(line_key.str()) + " is " +

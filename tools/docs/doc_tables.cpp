@@ -10,6 +10,7 @@
 #include "lists/department_table.h"
 #include "lists/formats/extraction_formats.h"
 #include "lists/settings.h"
+#include "text/word_list.h"
 
 namespace kyn::docs {
 namespace {
@@ -25,17 +26,13 @@ std::vector<const Command*> listed_commands() {
   return listed;
 }
 
-// "a, b or c", each word as `wrap` writes it.
-std::string listed(std::span<const std::string_view> words, std::string_view before,
-                   std::string_view after) {
-  std::string list;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) list += i + 1 == words.size() ? " or " : ", ";
-    list += before;
-    list += words[i];
-    list += after;
-  }
-  return list;
+// "a, b or c", each word between `before` and `after`.
+std::string listed_between(std::span<const std::string_view> words, std::string_view before,
+                           std::string_view after) {
+  std::vector<std::string> wrapped;
+  for (const std::string_view word : words)
+    wrapped.push_back(std::string(before) + std::string(word) + std::string(after));
+  return kyn::listed(wrapped);
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
@@ -62,8 +59,9 @@ std::string with_formats(std::string_view text, const Command& command, Markup m
   for (const std::string_view format : formats)
     bars += (bars.empty() ? "" : markdown ? "\\|" : "|") + std::string(format);
   out = replaced(std::move(out), "{formats|}", bars);
-  out = replaced(std::move(out), "{formats}",
-                 markdown ? listed(formats, "`", "`") : listed(formats, "\\fB", "\\fP"));
+  out = replaced(
+      std::move(out), "{formats}",
+      markdown ? listed_between(formats, "`", "`") : listed_between(formats, "\\fB", "\\fP"));
   if (out.find("{formats") != std::string::npos)
     faults.push_back(std::string(command.name) + ": a {formats...} of no known form");
   return out;
@@ -164,13 +162,10 @@ std::string setting_name(const SettingRow& row) {
 // the contact are named from their table, before it.
 std::string setting_doc(const SettingRow& row) {
   if (!std::holds_alternative<Contact Settings::*>(row.place)) return std::string(row.doc);
-  std::string keys;
-  for (std::size_t i = 0; i < kContactFields.size(); ++i)
-    keys += std::string(i == 0                           ? ""
-                        : i + 1 == kContactFields.size() ? " and "
-                                                         : ", ") +
-            "`" + std::string(kContactFields[i].key) + "`";
-  return keys + ": " + std::string(row.doc);
+  std::vector<std::string> keys;
+  for (const ContactField& field : kContactFields)
+    keys.push_back("`" + std::string(field.key) + "`");
+  return listed(keys, "and") + ": " + std::string(row.doc);
 }
 
 // What `row` is when the file leaves it out.
