@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "command_table.h"
+#include "commands/base/usage_text.h"
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
@@ -28,10 +30,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kCountPrompt =
     "Enter number of above type strings you will extract (1-20)? ";
 constexpr std::string_view kCodePrompt = "Enter letter string for e-mail Dept. following @? ";
-const std::string kUsage =
-    "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | --format "
-    "FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT... | --departments | "
-    "--check]\n";
+// As the program makes it (its bytes are held in tests/program/).
+const std::string kUsage = usage_line(commands()) + "\n";
 
 PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
   return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);

@@ -9,14 +9,18 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"
+#include "lists/census/census_formats.h"
+#include "lists/formats/extraction_formats.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
+#include "text/word_list.h"
 
 namespace kyn::e2e {
 namespace {
@@ -48,7 +52,8 @@ class EndToEndExport : public ::testing::Test {
 };
 
 TEST_F(EndToEndExport, nothing_found_prints_nothing_writes_the_empty_files_and_exits_3) {
-  for (const std::string format : {"cc", "lines", "csv", "vcard", "ldif", "mutt"}) {
+  for (const std::string_view name : extraction_format_names()) {
+    const std::string format(name);
     SCOPED_TRACE(format);
     dir_.write("KYN-DEPT.CC", "earlier");
     const PipedRun result = run(dir_.path(), {"--extract", "--format", format, "zzz"});
@@ -136,18 +141,18 @@ TEST_F(EndToEndExport, the_query_answers_in_the_mail_programs_protocol) {
 }
 
 TEST_F(EndToEndExport, wrong_formats_and_a_query_of_too_many_words_are_usage_errors) {
+  const std::string extraction_formats = listed(extraction_format_names());
   const struct {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
       {{"--extract", "--format", "pdf", "qrt"},
-       "kyn-list: unknown format \"pdf\": --extract --format takes cc, lines, csv, vcard, ldif "
-       "or mutt\n"},
+       "kyn-list: unknown format \"pdf\": --extract --format takes " + extraction_formats + "\n"},
       {{"--census", "--format", "vcard"},
-       "kyn-list: unknown format \"vcard\": --census --format takes text or csv\n"},
+       "kyn-list: unknown format \"vcard\": --census --format takes " +
+           listed(census_format_names()) + "\n"},
       {{"--extract", "qrt", "--format"},
-       "kyn-list: --format needs one of cc, lines, csv, vcard, "
-       "ldif or mutt\n"},
+       "kyn-list: --format needs one of " + extraction_formats + "\n"},
       {{"--extract", "--print", "--format", "csv", "qrt"},
        "kyn-list: one of --print and --format, once\n"},
       {{"--convert", "--format", "csv"}, "kyn-list: --format goes with --extract or --census\n"},
