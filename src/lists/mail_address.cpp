@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/quoted_text.h"
+
 namespace kyn {
 
 namespace {
@@ -34,16 +36,7 @@ std::optional<std::string> mail_address(std::string_view address) {
   // quietly drop what follows it.
   if (!dot_atom(domain) || local.empty()) return std::nullopt;
   if (dot_atom(local)) return std::string(address);
-  return quoted_string(local) + "@" + std::string(domain);
-}
-
-std::string quoted_string(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
+  return backslash_quoted(local) + "@" + std::string(domain);
 }
 
 }  // namespace kyn

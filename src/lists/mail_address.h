@@ -14,8 +14,4 @@ namespace kyn {
 // quoted where that makes it one; nothing where its domain is none.
 std::optional<std::string> mail_address(std::string_view address);
 
-// `text` as a quoted string of RFC 5322: in quotes, each quote and
-// backslash of it behind a backslash.
-std::string quoted_string(std::string_view text);
-
 }  // namespace kyn

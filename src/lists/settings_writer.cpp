@@ -1,34 +1,19 @@
 #include "lists/settings_writer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <variant>
 
 #include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace kyn {
 namespace {
 
-// A basic string of the settings file: quotes, backslashes and control
-// characters escaped.
+// A basic string of the settings file.
 std::string quoted(std::string_view utf8) {
-  std::string out = "\"";
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+  return backslash_quoted(utf8, ControlCharacters::kEscaped);
 }
 
 // A key as it is written bare where the file's rules allow it.
