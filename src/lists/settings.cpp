@@ -268,8 +268,8 @@ class SettingsReader {
                              const toml::node& value) const {
     std::string text = line(row, key, value);
     if (text.find('\0') != std::string::npos)
-      fail(value.source(),
-           quoted(key.str()) + ": " + std::string(row.what) + " must be one line, not empty");
+      fail(value.source(), quoted(key.str()) + ": " + std::string(row.what) +
+                               " may not hold a NUL, which no name of a file holds");
     return text;
   }
 

@@ -202,7 +202,8 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
       {"a list directory with a line end", "[list]\ndirectory = \"/srv\\nkyn\"\n",
        "kyn-list.toml:2:13: \"directory\": the list's directory must be one line, not empty"},
       {"a list directory with a NUL", "[list]\ndirectory = \"/srv\\u0000kyn\"\n",
-       "kyn-list.toml:2:13: \"directory\": the list's directory must be one line, not empty"},
+       "kyn-list.toml:2:13: \"directory\": the list's directory may not hold a NUL, which no "
+       "name of a file holds"},
       {"a list that is no table", "list = \"/srv/kyn\"\n",
        "kyn-list.toml:1:8: \"list\" must be a table: [list]"},
       {"a base that is no DN", "[ldap]\nbase = \"not a dn\"\n",
