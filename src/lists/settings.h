@@ -34,7 +34,6 @@
 #include "lists/contact.h"
 #include "lists/department_table.h"
 #include "lists/settings_file.h"
-#include "text/cp437.h"
 
 namespace kyn {
 
