@@ -11,6 +11,9 @@
 #include "command_table.h"
 #include "commands/base/command.h"
 #include "commands/base/usage_text.h"
+#include "lists/census/census_formats.h"
+#include "lists/formats/extraction_formats.h"
+#include "text/word_list.h"
 
 namespace kyn {
 namespace {
@@ -51,6 +54,8 @@ Parsed error(std::string message) {
 }
 
 TEST(CommandLine, takes_each_argument_vector_apart) {
+  const std::string extraction_formats = listed(extraction_format_names());
+  const std::string census_formats = listed(census_format_names());
   const struct {
     std::vector<std::string> arguments;
     Parsed expected;
@@ -89,11 +94,11 @@ TEST(CommandLine, takes_each_argument_vector_apart) {
       {{"--departments", "qrt"}, error("unknown argument \"qrt\"")},
       {{"--extract", "--print", "--format", "csv", "a"},
        error("one of --print and --format, once")},
-      {{"--census", "--format"}, error("--format needs one of text or csv")},
+      {{"--census", "--format"}, error("--format needs one of " + census_formats)},
       {{"--census", "--format", "cc"},
-       error("unknown format \"cc\": --census --format takes text or csv")},
+       error("unknown format \"cc\": --census --format takes " + census_formats)},
       {{"--extract", "--format", "x", "a"},
-       error("unknown format \"x\": --extract --format takes cc, lines, csv, vcard, ldif or mutt")},
+       error("unknown format \"x\": --extract --format takes " + extraction_formats)},
       {{"--extract"}, error("--extract needs 1 to 20 department codes")},
       {{"--extract", "--print"}, error("--extract needs 1 to 20 department codes")},
       {{"--extract", "a@b"}, error("a department code may not hold \"@\" or \".\": \"a@b\"")},

@@ -11,6 +11,8 @@ trap 'rm -rf "$scratch"' EXIT
 cp "$2" "$scratch/README.md"
 cp "$3" "$scratch/kyn-list.1.in"
 cd "$scratch"
+# As the tables make them now, whatever the copies held.
+"$tool" README.md kyn-list.1.in
 cp README.md README.orig
 cp kyn-list.1.in manual.orig
 
@@ -18,7 +20,7 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-"$tool" --check README.md kyn-list.1.in >/dev/null || fail "the files as they are fail the check"
+"$tool" --check README.md kyn-list.1.in >/dev/null || fail "the files as made fail the check"
 
 sed -i 's/^| `kyn-list --convert` | makes/| `kyn-list --convert` | remakes/' README.md
 sed -i 's/^Print the version on standard output and end\.$/Print the version./' kyn-list.1.in
