@@ -119,10 +119,13 @@ starting() {
 
 # The command, after any number of -C DIR.
 check 'kyn-list ' "${commands[@]}"
-check 'kyn-list --e' --extract
-check 'kyn-list --c' --convert --census --check
+mapfile -t wanted < <(starting --e "${commands[@]}")
+check 'kyn-list --e' "${wanted[@]}"
+mapfile -t wanted < <(starting --c "${commands[@]}")
+check 'kyn-list --c' "${wanted[@]}"
 check 'kyn-list -C alpha ' "${commands[@]}"
-check 'kyn-list -C alpha -C beta --ce' --census
+mapfile -t wanted < <(starting --ce "${commands[@]}")
+check 'kyn-list -C alpha -C beta --ce' "${wanted[@]}"
 check 'kyn-list -' "${commands[@]}"
 
 # Directories, and only directories, after -C.
