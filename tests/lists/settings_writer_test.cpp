@@ -132,9 +132,15 @@ void give_a_value_of_its_own(const SettingRow& row, Settings& settings) {
 TEST(SettingsWriterTest, every_setting_is_written_and_read_back_as_it_was) {
   for (const SettingRow& row : setting_rows()) {
     SCOPED_TRACE("[" + std::string(row.table) + "] " + std::string(row.key));
+    const bool a_line = std::holds_alternative<std::string Settings::*>(row.place) ||
+                        std::holds_alternative<std::filesystem::path Settings::*>(row.place);
+    if (a_line && row.example.empty()) {
+      ADD_FAILURE() << "its row has no example: a value the file may hold, not the built-in one";
+      continue;
+    }
     Settings written;
     give_a_value_of_its_own(row, written);
-    ASSERT_FALSE(same_at(row, written, Settings{})) << "a line needs an example of its own";
+    ASSERT_FALSE(same_at(row, written, Settings{})) << "its example is its built-in value";
     const std::string text = settings_file_text(written, false);
     SCOPED_TRACE(text);
     const Settings read = parse_settings(text, "kyn-list.toml");
