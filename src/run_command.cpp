@@ -66,9 +66,10 @@ int run_command(const CommandLine& command_line) {
   CommandOutput& output = command.messages == Messages::kInTheFirstLine
                               ? static_cast<CommandOutput&>(in_the_first_line)
                               : on_stderr;
-  if (!command.needs_settings)
-    return finish_output(command.run({command_line, nullptr, output, commands()}));
+  // Whatever a command meets, it ends with a message and a status.
   try {
+    if (!command.needs_settings)
+      return finish_output(command.run({command_line, nullptr, output, commands()}));
     return finish_output(set_up_and_run(command, command_line, output));
   } catch (const CommandFailed& failure) {
     output.failure(failure.message);

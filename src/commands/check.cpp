@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,9 +23,33 @@
 namespace kyn {
 namespace {
 
+// The list the settings say (the working directory's without them),
+// checked against their department table: the status.
+int check_list(const std::optional<Settings>& settings, CommandOutput& output) {
+  // The check only reads: it answers from the files as they are.
+  const ListLocation location = list_in_force(settings.value_or(Settings{}));
+  if (settings) {
+    if (const std::optional<std::string> notice = tidy_before_reading(set_file_names()))
+      output.notice(*notice);
+    remove_abandoned_list_replacements(location);
+  }
+  const std::filesystem::path& text_path = location.text_list;
+  const std::optional<std::int64_t> text_size = existing_file_size(text_path.string());
+  if (!text_size || *text_size == 0) {
+    output.failure(text_path.string() + (text_size ? " is empty" : " is not here to check"));
+    return exit_status::kNotChecked;
+  }
+  // Named as the user would open it: with its directory when it is not here.
+  PrintedFindings findings(text_path.string());
+  const std::int64_t found =
+      check_text_list(text_path, settings ? &settings->departments : nullptr, findings);
+  if (!settings) return exit_status::kNotChecked;
+  return found == 0 ? exit_status::kDone : exit_status::kFindings;
+}
+
 // 0 when the list and the settings file are clean, 1 with a finding; 2, as
-// for a usage error, when there is no list to check or the settings file
-// cannot be used, so that a script can tell "something wrong in it" from
+// for a usage error, when there is no list to check (or it or its
+// directory cannot be read) or the settings file cannot be used, so that a script can tell "something wrong in it" from
 // "not checked" and from "the screens and commands would refuse to start".
 // The check reads the settings file itself, as one more thing to check: a
 // fault in it is the first finding, at its line and column, and the list
@@ -39,29 +64,9 @@ int run_check(const CommandContext& context) {
   } catch (const std::system_error& error) {
     context.output.notice(error.what());
   }
-  // The check only reads: it answers from the files as they are. Without
-  // settings to say where the list is, the working directory's.
-  const ListLocation location = list_in_force(settings.value_or(Settings{}));
-  if (settings) {
-    if (const std::optional<std::string> notice = tidy_before_reading(set_file_names()))
-      context.output.notice(*notice);
-    remove_abandoned_list_replacements(location);
-  }
-  const std::filesystem::path& text_path = location.text_list;
-  const std::optional<std::int64_t> text_size = existing_file_size(text_path.string());
-  if (!text_size || *text_size == 0) {
-    context.output.failure(text_path.string() +
-                           (text_size ? " is empty" : " is not here to check"));
-    return exit_status::kNotChecked;
-  }
-  // Named as the user would open it: with its directory when it is not here.
-  PrintedFindings findings(text_path.string());
   try {
-    const std::int64_t found =
-        check_text_list(text_path, settings ? &settings->departments : nullptr, findings);
-    if (!settings) return exit_status::kNotChecked;
-    return found == 0 ? exit_status::kDone : exit_status::kFindings;
-  } catch (const std::system_error& error) {
+    return check_list(settings, context.output);
+  } catch (const std::exception& error) {  // a list or its directory that cannot be read
     context.output.failure(error.what());
     return exit_status::kNotChecked;
   }
@@ -138,8 +143,8 @@ A settings file that cannot be used is the first finding, as
 the list is then checked all the same, its department codes aside.
 Nothing is written.
 Exit status 0 when it finds nothing, 1 when it finds anything, 2 when there
-is no list to check (or it is empty or cannot be read) or the settings file
-cannot be used.
+is no list to check (or it is empty or cannot be read, or the list's
+directory cannot be used) or the settings file cannot be used.
 )roff",
 };
 
