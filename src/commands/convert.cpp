@@ -12,6 +12,7 @@
 #include "lists/set_files.h"
 #include "records/file_set.h"
 #include "records/replacement_file.h"
+#include "text/visible_text.h"
 
 namespace kyn {
 namespace {
@@ -33,7 +34,7 @@ int run_convert(const CommandContext& context) {
   ReplacementFile& list = files.add(location.shared_list.string());
   const std::int32_t records = convert_text_list(text_path, list);
   files.commit(&context.output);
-  std::printf("%d records in %s\n", records, location.shared_list.c_str());
+  std::printf("%d records in %s\n", records, visible_text(location.shared_list.string()).c_str());
   if (records < kFewestListLines)
     context.output.notice(text_path.string() + " holds " + too_short(records));
   return exit_status::kDone;

@@ -10,12 +10,14 @@
 #include "lists/department_table.h"
 #include "lists/settings.h"
 #include "text/cp437.h"
+#include "text/visible_text.h"
 
 namespace kyn {
 namespace {
 
 // One line a department, "code<TAB>name" in UTF-8, in the byte order of
 // the UTF-8 codes; rows of the same code keep their order in the table.
+// Both are the settings file's text, shown as the terminal should show it.
 int run_departments(const CommandContext& context) {
   std::vector<std::pair<std::string, std::string>> lines;
   const DepartmentTable& table = context.settings->departments;
@@ -23,7 +25,8 @@ int run_departments(const CommandContext& context) {
     lines.emplace_back(cp437::to_utf8(table.rows()[row].code), table.utf8_name(row));
   std::stable_sort(lines.begin(), lines.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [code, name] : lines) std::printf("%s\t%s\n", code.c_str(), name.c_str());
+  for (const auto& [code, name] : lines)
+    std::printf("%s\t%s\n", visible_text(code).c_str(), visible_text(name).c_str());
   return exit_status::kDone;
 }
 

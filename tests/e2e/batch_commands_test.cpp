@@ -343,6 +343,40 @@ TEST(EndToEndBatch, convert_says_what_it_found_in_the_place_of_the_text_list) {
   }
 }
 
+// Text from outside in an answer is shown as the terminal should show it,
+// as in every message: the list's directory named with a terminal string,
+// a settings file in such a directory, a department's name that would
+// turn the line around.
+TEST(EndToEndBatch, paths_and_names_in_answers_are_shown_escaped) {
+  ScratchDir dir;
+  const std::string hostile = "kyn\x1b]2;PWNED\x07";
+  const std::string shown = "kyn\\x1b]2;PWNED\\x07";
+  fs::create_directories(dir / hostile / "kyn-list");
+  const std::string sample = kyn::testing::read_file(sample_list_path());
+  dir.write(hostile + "/E-MAIL.KYN", sample);
+  dir.write("kyn-list.toml",
+            "[list]\ndirectory = \"kyn\\u001b]2;PWNED\\u0007\"\n"
+            "[departments]\nqrt = \"Hjort\u202eron\"\n");
+  const PipedRun converted = run(dir.path(), {"--convert"});
+  EXPECT_EQ(converted.status, (ExitStatus{0, 0})) << converted.stderr_bytes;
+  EXPECT_EQ(converted.stdout_bytes, std::to_string(list_records(sample).size()) + " records in " +
+                                        shown + "/KYN-LIST.RND\n");
+  const PipedRun departments = run(dir.path(), {"--departments"});
+  EXPECT_EQ(departments.stdout_bytes, "qrt\tHjort\\u202eron\n");
+
+  fs::create_directory(dir / "work");
+  dir.write(hostile + "/kyn-list/kyn-list.toml", "");
+  const PipedRun help = run_without_terminal(
+      "/usr/bin/env", dir / "work", {}, kDefaultTimeout,
+      {"XDG_CONFIG_HOME=" + (dir / hostile).string(), kyn_list_program(), "--help"});
+  EXPECT_NE(help.stdout_bytes.find("the one in force here is " + (dir / shown).string() +
+                                   "/kyn-list/kyn-list.toml.\n"),
+            std::string::npos)
+      << help.stdout_bytes;
+  for (const PipedRun* answer : {&converted, &departments, &help})
+    EXPECT_EQ(answer->stdout_bytes.find('\x1b'), std::string::npos);
+}
+
 TEST(EndToEndBatch, codes_on_the_command_line_are_text_in_the_users_locale) {
   ScratchDir dir;
   std::vector<std::string> lines = kyn::testing::numbered_lines(70, "x");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lists/settings_file.h"
+#include "text/visible_text.h"
 
 namespace kyn {
 namespace {
@@ -83,7 +84,8 @@ constexpr HelpPart kHelpParts[] = {
     {HelpSection::kWritesNothing, "Without a terminal, writing nothing:\n", "", false},
 };
 
-// The places of the settings file, and the one in force here.
+// The places of the settings file, and the one in force here, whose name
+// may come from the environment.
 std::string settings_lines() {
   return "The organisation's departments, the contact the screens name and the\n"
          "list's directory come from the first settings file there is of\n"
@@ -93,7 +95,7 @@ std::string settings_lines() {
          std::string(kSystemSettingsDirectory) + "/" + kSettingsFileName +
          ",\n"
          "used whole; " +
-         settings_in_force_text(settings_file_places()) + ".\n";
+         visible_text(settings_in_force_text(settings_file_places())) + ".\n";
 }
 
 constexpr std::string_view kClosing =
