@@ -13,8 +13,10 @@
 namespace kyn {
 namespace {
 
-CommandLine usage_error(std::string error) {
+// A usage error, of `command` where the line named one before it.
+CommandLine usage_error(std::string error, const Command* command = nullptr) {
   CommandLine line;
+  line.command = command;
   line.error = std::move(error);
   return line;
 }
@@ -33,12 +35,12 @@ std::string commands_with_formats() {
 
 // A known word in the wrong place is named as such: only a word the
 // program does not know at all is "unknown".
-CommandLine misplaced(const std::string& word) {
-  if (word == "-C") return usage_error("-C DIR goes before the command");
-  if (command_named(word) != nullptr) return usage_error("one command at a time");
+CommandLine misplaced(const std::string& word, const Command* command = nullptr) {
+  if (word == "-C") return usage_error("-C DIR goes before the command", command);
+  if (command_named(word) != nullptr) return usage_error("one command at a time", command);
   if (word == "--print" || word == "--format")
-    return usage_error(word + " goes with " + commands_with_formats());
-  return usage_error("unknown argument \"" + word + "\"");
+    return usage_error(word + " goes with " + commands_with_formats(), command);
+  return usage_error("unknown argument \"" + word + "\"", command);
 }
 
 // A mail program hands over what was typed as one argument: each of its
@@ -48,19 +50,6 @@ void add_words(const std::string& argument, std::vector<std::string>& words) {
     const std::size_t end = argument.find(' ', at);
     words.push_back(argument.substr(at, end - at));
     at = argument.find_first_not_of(' ', end);
-  }
-}
-
-void take_operand(const Command& command, const std::string& word, CommandLine& line) {
-  switch (command.operands) {
-    case Operands::kNone:
-      break;
-    case Operands::kCodes:
-      line.codes.push_back(department_code(word));
-      break;
-    case Operands::kTexts:
-      add_words(word, line.texts);
-      break;
   }
 }
 
@@ -81,29 +70,35 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   const std::string name(command->name);
   for (std::size_t at = next + 1; at < arguments.size(); ++at) {
     const std::string& word = arguments[at];
-    if ((word == "--print" || word == "--format") && takes_format(*command)) {
-      if (!line.format.empty()) return usage_error("one of --print and --format, once");
+    if (command->operands == Operands::kTexts) {
+      // What a mail program passes on is what its user typed, "--help" or
+      // "-C" as much as a name.
+      add_words(word, line.texts);
+    } else if ((word == "--print" || word == "--format") && takes_format(*command)) {
+      if (!line.format.empty()) return usage_error("one of --print and --format, once", command);
       const std::span<const std::string_view> formats = command->formats();
       if (word == "--print") {
         line.format = formats.front();
         continue;
       }
-      if (++at == arguments.size()) return usage_error("--format needs one of " + listed(formats));
+      if (++at == arguments.size())
+        return usage_error("--format needs one of " + listed(formats), command);
       const auto known = std::find(formats.begin(), formats.end(), arguments[at]);
       if (known == formats.end())
         return usage_error("unknown format \"" + arguments[at] + "\": " + name +
-                           " --format takes " + listed(formats));
+                               " --format takes " + listed(formats),
+                           command);
       line.format = arguments[at];
-    } else if (command->operands != Operands::kNone && word != "-C" &&
+    } else if (command->operands == Operands::kCodes && word != "-C" &&
                command_named(word) == nullptr) {
-      take_operand(*command, word, line);
+      line.codes.push_back(department_code(word));
     } else {
-      return misplaced(word);
+      return misplaced(word, command);
     }
   }
   if (command->check != nullptr) {
     std::string fault = command->check(line);
-    if (!fault.empty()) return usage_error(std::move(fault));
+    if (!fault.empty()) return usage_error(std::move(fault), command);
   }
   return line;
 }

@@ -7,13 +7,10 @@
 // screen), a file error (a message on stderr, status 1), or a termination
 // signal (raised again). A settings file it cannot use ends it before the
 // terminal starts (a message on stderr, status 1).
-#include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -89,14 +86,12 @@ int main(int argc, char** argv) {
 
   const kyn::CommandLine command_line =
       kyn::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  for (const std::string& directory : command_line.directories) {
-    if (::chdir(directory.c_str()) != 0) {
-      kyn::say("cannot enter " + directory + ": " + std::strerror(errno));
-      return kyn::exit_status::kFailed;
-    }
-  }
   if (command_line.command != nullptr || command_line.usage_error())
     return kyn::run_command(command_line);
+  if (const std::optional<std::string> failure = kyn::enter_directories(command_line)) {
+    kyn::say(*failure);
+    return kyn::exit_status::kFailed;
+  }
 
   const std::optional<kyn::Settings> settings = kyn::settings_for_the_screens();
   if (!settings) return kyn::exit_status::kFailed;

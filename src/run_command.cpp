@@ -26,8 +26,15 @@
 namespace kyn {
 namespace {
 
-// The message of a usage error and the usage line, on stderr.
+// The message of a usage error and the usage line, on stderr; for a
+// command whose messages go into its answer's first line, the message
+// alone as that line.
 int answer_usage_error(const CommandLine& command_line) {
+  if (command_line.command != nullptr &&
+      command_line.command->messages == Messages::kInTheFirstLine) {
+    say(command_line.error, stdout);
+    return finish_output(exit_status::kUsageError);
+  }
   // The error may quote an argument: shown as the terminal should show it.
   std::fprintf(stderr, "kyn-list: %s\n%s\n", visible_text(command_line.error).c_str(),
                usage_line(commands()).c_str());
@@ -68,6 +75,8 @@ int run_command(const CommandLine& command_line) {
                               : on_stderr;
   // Whatever a command meets, it ends with a message and a status.
   try {
+    if (const std::optional<std::string> failure = enter_directories(command_line))
+      throw CommandFailed{*failure};
     if (!command.needs_settings)
       return finish_output(command.run({command_line, nullptr, output, commands()}));
     return finish_output(set_up_and_run(command, command_line, output));

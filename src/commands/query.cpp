@@ -81,7 +81,7 @@ const Command kQueryCommand = {
         "  --query [TEXT...]         the entries whose name, department or address\n"
         "                            holds every TEXT (no TEXT: every entry), for a\n"
         "                            mail program's query command: exit status 1\n"
-        "                            when there is none\n",
+        "                            when there is none; all that follows it is TEXT\n",
     .readme = kReadme,
     .synopsis = R"roff(.B \-\-query
 .RI [ text ...]
@@ -100,8 +100,13 @@ Letters are compared without regard to case, A\(enZ and \(oa \(:a \(:o with
 \(oA \(:A \(:O; an a or o typed also finds \(oa \(:a or \(:o (asa finds
 \(oAsa), while \(oa, \(:a or \(:o typed finds only itself.
 No text, or only an empty one, lists every entry.
+Everything after
+.B \-\-query
+is text, a word that looks like an option too: a mail program passes on
+what its user typed.
 Nothing goes to stderr: a notice that the list changed, or the reason the
-query failed, is the first line, which mail programs show as their status.
+query failed or was refused, is the first line, which mail programs show
+as their status.
 Exit status 1 when no entry holds the texts; more than 64 words are a
 usage error, exit status 2.
 )roff",

@@ -140,7 +140,7 @@ TEST_F(EndToEndExport, the_query_answers_in_the_mail_programs_protocol) {
   }
 }
 
-TEST_F(EndToEndExport, wrong_formats_and_a_query_of_too_many_words_are_usage_errors) {
+TEST_F(EndToEndExport, wrong_formats_are_usage_errors) {
   const std::string extraction_formats = listed(extraction_format_names());
   const struct {
     std::vector<std::string> arguments;
@@ -156,7 +156,6 @@ TEST_F(EndToEndExport, wrong_formats_and_a_query_of_too_many_words_are_usage_err
       {{"--extract", "--print", "--format", "csv", "qrt"},
        "kyn-list: one of --print and --format, once\n"},
       {{"--convert", "--format", "csv"}, "kyn-list: --format goes with --extract or --census\n"},
-      {{"--query", many_words(65)}, "kyn-list: --query takes no more than 64 words\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -232,6 +231,48 @@ TEST_F(EndToEndExport, the_query_says_everything_in_its_first_line_and_nothing_o
   EXPECT_EQ(no_list.stderr_bytes, "");
   EXPECT_TRUE(no_list.stdout_bytes.starts_with("kyn-list: KYN-LIST.RND is missing"))
       << no_list.stdout_bytes;
+}
+
+// "a a a ..." of `count` words.
+std::string the_word_a_times(int count) {
+  std::string words = "a";
+  for (int i = 1; i < count; ++i) words += " a";
+  return words;
+}
+
+// Whatever words a mail program passes on are the query's texts, and
+// every refusal is the answer's first line: more words than the query
+// takes, a directory it cannot enter.
+TEST_F(EndToEndExport, every_word_after_the_query_is_text_and_every_refusal_its_first_line) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string stdout_start;
+  } cases[] = {
+      {"an option's word", {"--query", "--help"}, 1, "No entry holds --help\n"},
+      {"-C and a directory", {"--query", "-C", "/tmp", "alby"}, 1, "No entry holds -C /tmp alby\n"},
+      {"another command's word",
+       {"--query", "--check", "sven"},
+       1,
+       "No entry holds --check sven\n"},
+      {"64 words, as many as it takes", {"--query", the_word_a_times(64)}, 0, ""},
+      {"65 words",
+       {"--query", many_words(65)},
+       2,
+       "kyn-list: --query takes no more than 64 words\n"},
+      {"a directory it cannot enter",
+       {"-C", "no-such-directory", "--query", "sven"},
+       1,
+       "kyn-list: cannot enter no-such-directory: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PipedRun result = run(dir_.path(), c.arguments);
+    EXPECT_EQ(result.status, (ExitStatus{c.status, 0})) << result.stdout_bytes;
+    EXPECT_TRUE(result.stdout_bytes.starts_with(c.stdout_start)) << result.stdout_bytes;
+    EXPECT_EQ(result.stderr_bytes, "");
+  }
 }
 
 TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_when_the_screens_end) {

@@ -49,8 +49,9 @@ Parsed parsed(const std::vector<std::string>& arguments) {
           line.error};
 }
 
-Parsed error(std::string message) {
-  return {.error = std::move(message)};
+// A usage error, before a command or of `command`.
+Parsed error(std::string message, std::string command = "") {
+  return {.command = std::move(command), .error = std::move(message)};
 }
 
 TEST(CommandLine, takes_each_argument_vector_apart) {
@@ -80,34 +81,53 @@ TEST(CommandLine, takes_each_argument_vector_apart) {
       // No text: every entry, as a mail program asks for an empty line.
       {{"--query"}, {.command = "--query"}},
       {{"--query", "  "}, {.command = "--query"}},
+      // Everything after it is text: a mail program passes on what was
+      // typed, words that look like options as much as names.
+      {{"--query", "--help"}, {.command = "--query", .texts = {"--help"}}},
+      {{"--query", "-C", "/tmp", "alby"}, {.command = "--query", .texts = {"-C", "/tmp", "alby"}}},
+      {{"--query", "--extract", "--print", "--query"},
+       {.command = "--query", .texts = {"--extract", "--print", "--query"}}},
       // A format's name is a code when no --format comes before it.
       {{"--extract", "csv"}, {.command = "--extract", .codes = {"csv"}}},
 
       {{"-C"}, error("-C needs a directory")},
-      {{"--census", "-C", "a"}, error("-C DIR goes before the command")},
-      {{"--help", "--version"}, error("one command at a time")},
-      {{"--extract", "qrt", "--census"}, error("one command at a time")},
+      {{"--census", "-C", "a"}, error("-C DIR goes before the command", "--census")},
+      {{"--help", "--version"}, error("one command at a time", "--help")},
+      {{"--extract", "qrt", "--census"}, error("one command at a time", "--extract")},
       {{"--print"}, error("--print goes with --extract or --census")},
-      {{"--check", "--format", "csv"}, error("--format goes with --extract or --census")},
+      {{"--check", "--format", "csv"},
+       error("--format goes with --extract or --census", "--check")},
       {{"--bogus"}, error("unknown argument \"--bogus\"")},
       {{""}, error("unknown argument \"\"")},
-      {{"--departments", "qrt"}, error("unknown argument \"qrt\"")},
+      {{"--departments", "qrt"}, error("unknown argument \"qrt\"", "--departments")},
       {{"--extract", "--print", "--format", "csv", "a"},
-       error("one of --print and --format, once")},
-      {{"--census", "--format"}, error("--format needs one of " + census_formats)},
+       error("one of --print and --format, once", "--extract")},
+      {{"--census", "--format"}, error("--format needs one of " + census_formats, "--census")},
       {{"--census", "--format", "cc"},
-       error("unknown format \"cc\": --census --format takes " + census_formats)},
+       error("unknown format \"cc\": --census --format takes " + census_formats, "--census")},
       {{"--extract", "--format", "x", "a"},
-       error("unknown format \"x\": --extract --format takes " + extraction_formats)},
-      {{"--extract"}, error("--extract needs 1 to 20 department codes")},
-      {{"--extract", "--print"}, error("--extract needs 1 to 20 department codes")},
-      {{"--extract", "a@b"}, error("a department code may not hold \"@\" or \".\": \"a@b\"")},
-      {{"--extract", "a.b"}, error("a department code may not hold \"@\" or \".\": \"a.b\"")},
+       error("unknown format \"x\": --extract --format takes " + extraction_formats, "--extract")},
+      {{"--extract"}, error("--extract needs 1 to 20 department codes", "--extract")},
+      {{"--extract", "--print"}, error("--extract needs 1 to 20 department codes", "--extract")},
+      {{"--extract", "a@b"},
+       error("a department code may not hold \"@\" or \".\": \"a@b\"", "--extract")},
+      {{"--extract", "a.b"},
+       error("a department code may not hold \"@\" or \".\": \"a.b\"", "--extract")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(parsed(c.arguments), c.expected);
   }
+}
+
+// As many words as the query has bits for, and no more; the words of
+// one argument count one by one.
+TEST(CommandLine, takes_64_query_words_and_no_more) {
+  std::string words;
+  for (int i = 1; i <= 64; ++i) words += " w" + std::to_string(i);
+  EXPECT_EQ(parsed({"--query", words}).texts.size(), 64u);
+  EXPECT_EQ(parsed({"--query", words, "w65"}),
+            error("--query takes no more than 64 words", "--query"));
 }
 
 TEST(CommandLine, takes_twenty_codes_and_no_more) {
@@ -116,7 +136,8 @@ TEST(CommandLine, takes_twenty_codes_and_no_more) {
     arguments.push_back("c" + std::string(1, static_cast<char>('a' + i)));
   EXPECT_EQ(parsed(arguments).error, "");
   arguments.push_back("cz");
-  EXPECT_EQ(parsed(arguments), error("--extract takes no more than 20 department codes"));
+  EXPECT_EQ(parsed(arguments),
+            error("--extract takes no more than 20 department codes", "--extract"));
 }
 
 // The usage line scripts and users have always been shown.

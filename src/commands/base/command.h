@@ -45,7 +45,9 @@ enum class HelpSection {
 enum class Operands {
   kNone,
   kCodes,  // department codes, into CommandLine::codes
-  kTexts,  // texts to look for, each argument's words, into CommandLine::texts
+  // Texts to look for, into CommandLine::texts: the words of every
+  // argument after the command, whatever they look like.
+  kTexts,
 };
 
 // Where the command's messages go (commands/base/command_output.h).

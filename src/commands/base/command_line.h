@@ -2,6 +2,7 @@
 // The parser (command_line_parser.h) makes it; the commands read it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace kyn {
 struct Command;
 
 struct CommandLine {
-  // nullptr: no command, the full-screen program (or a usage error).
+  // nullptr: no command, the full-screen program (or a usage error before
+  // the command). A usage error after it is the command's to give.
   const Command* command = nullptr;
   // The directories of -C DIR, in order: each is entered from the one
   // before, as `make -C` and `git -C` do.
@@ -24,5 +26,9 @@ struct CommandLine {
 
   bool usage_error() const { return !error.empty(); }
 };
+
+// Enters the directories of -C, each from the one before; what stood in
+// the way, for a message, or nothing.
+std::optional<std::string> enter_directories(const CommandLine& line);
 
 }  // namespace kyn
