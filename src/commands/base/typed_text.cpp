@@ -6,9 +6,9 @@
 namespace kyn {
 
 std::vector<std::string> in_code_page(const std::vector<std::string>& typed) {
-  if (!character_type_is_utf8()) return typed;
   std::vector<std::string> words;
-  for (const std::string& word : typed) words.push_back(cp437::from_utf8(word));
+  for (const std::string& word : typed)
+    words.push_back(typed_as_utf8(word) ? cp437::from_utf8(word) : word);
   return words;
 }
 

@@ -1,6 +1,7 @@
 // Words typed on the command line are text in the user's locale, as keys
-// typed in the screens' dialogues are: in a UTF-8 locale they are turned
-// into code page 437 the same way.
+// typed in the screens' dialogues are: in a UTF-8 locale, and where they
+// are UTF-8 in the C or POSIX locale, they are turned into code page 437
+// the same way; other bytes are taken as code page 437's.
 #pragma once
 
 #include <string>
