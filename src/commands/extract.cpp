@@ -46,9 +46,11 @@ int run_extract(const CommandContext& context) {
   const DepartmentTable& table = settings.departments;
   const std::vector<std::string> codes = in_code_page(context.line.codes);
   for (const std::string& code : codes) {
-    if (!table.knows(code))
-      context.output.notice("\"" + cp437::to_utf8(code) +
-                            "\" is no known department code; searched anyway");
+    if (table.knows(code)) continue;
+    std::string notice = "\"";
+    notice += cp437::to_utf8(code);
+    notice += "\" is no known department code; searched anyway";
+    context.output.notice(notice);
   }
   if (context.line.format.empty()) {
     std::printf("%d hits\n", extract_departments(codes, {}, &context.output, list_file));

@@ -114,7 +114,9 @@ std::string settings_file_text(const Settings& settings, bool commented) {
     if (std::holds_alternative<AsWritten>(row.place)) continue;
     if (row.table != table) {
       out.line();
-      out.line("[" + std::string(row.table) + "]");
+      std::string header = "[";
+      header += row.table;
+      out.line(header + "]");
       table = row.table;
     }
     write_row(row, settings, out);

@@ -155,7 +155,18 @@ std::string manual_formats(std::vector<std::string>& faults) {
 // The setting as the file names it: "[table] key", or "[table]" for a
 // table taken whole.
 std::string setting_name(const SettingRow& row) {
-  return "[" + std::string(row.table) + "]" + (row.key.empty() ? "" : " " + std::string(row.key));
+  std::string name = "[";
+  name += row.table;
+  name += ']';
+  if (!row.key.empty()) (name += ' ') += row.key;
+  return name;
+}
+
+// `text` in backquotes, as code.
+std::string as_code(std::string_view text) {
+  std::string code = "`";
+  code += text;
+  return code + "`";
 }
 
 // What `row` holds, in plain text with `code` in backquotes; the lines of
@@ -163,15 +174,13 @@ std::string setting_name(const SettingRow& row) {
 std::string setting_doc(const SettingRow& row) {
   if (!std::holds_alternative<Contact Settings::*>(row.place)) return std::string(row.doc);
   std::vector<std::string> keys;
-  for (const ContactField& field : kContactFields)
-    keys.push_back("`" + std::string(field.key) + "`");
+  for (const ContactField& field : kContactFields) keys.push_back(as_code(field.key));
   return listed(keys, "and") + ": " + std::string(row.doc);
 }
 
 // What `row` is when the file leaves it out.
 std::string setting_left_out(const SettingRow& row) {
-  std::string text =
-      row.left_out.empty() ? "`" + std::string(row.built_in) + "`" : std::string(row.left_out);
+  std::string text = row.left_out.empty() ? as_code(row.built_in) : std::string(row.left_out);
   if (std::holds_alternative<DepartmentTable Settings::*>(row.place))
     text += " (" + std::to_string(built_in_departments().rows().size()) + " departments)";
   return text;
