@@ -1,5 +1,6 @@
 #include "commands/query.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,8 +36,11 @@ int run_query(const CommandContext& context) {
   // The words as typed are the only text of the answer that does not come
   // from the list, whose glyphs are all drawn as themselves.
   asked = visible_text(asked);
+  const std::vector<std::string>& texts = context.line.texts;
+  const bool in_no_list = std::any_of(texts.begin(), texts.end(), lacks_code_page);
   const std::vector<ListEntry> entries =
-      query_list(in_code_page(context.line.texts), list_in_force(*context.settings).list_file);
+      in_no_list ? std::vector<ListEntry>{}
+                 : query_list(in_code_page(texts), list_in_force(*context.settings).list_file);
   const std::size_t found = entries.size();
   std::string line;
   if (found == 0)
@@ -98,7 +102,9 @@ its own, with the name and department of its entry line, written as mail
 programs read it (a local part they would misread in quotes).
 Letters are compared without regard to case, A\(enZ and \(oa \(:a \(:o with
 \(oA \(:A \(:O; an a or o typed also finds \(oa \(:a or \(:o (asa finds
-\(oAsa), while \(oa, \(:a or \(:o typed finds only itself.
+\(oAsa), while \(oa, \(:a or \(:o typed finds only itself; a text holding
+a letter code page 437 lacks (\(/l, which a list saved in UTF\-8 holds as
+\(lq?\(rq) finds nothing.
 No text, or only an empty one, lists every entry.
 Everything after
 .B \-\-query

@@ -275,6 +275,36 @@ TEST_F(EndToEndExport, every_word_after_the_query_is_text_and_every_refusal_its_
   }
 }
 
+// A letter code page 437 lacks cannot be in the list, whose "?" signs
+// stand for such letters of a list saved in UTF-8: a text holding one
+// finds nothing, while a "?" typed finds the sign.
+TEST(EndToEndQuery, a_letter_code_page_437_lacks_finds_nothing) {
+  ScratchDir dir;
+  std::vector<std::string> lines = kyn::testing::numbered_lines(70, "x");
+  for (const char* line : {"Nowak ?ukasz, Sj\x94laboratoriet", "   lukasz.nowak@sjo.kyn.example",
+                           "Nowak Lukas, Sj\x94laboratoriet", "   lukas.nowak@sjo.kyn.example"})
+    lines.push_back(line);
+  dir.write("KYN-LIST.RND", kyn::testing::records_of(lines));
+  const struct {
+    std::vector<std::string> texts;
+    int status;
+    std::string first_line;
+  } cases[] = {
+      {{"\u0142ukasz"}, 1, "No entry holds \u0142ukasz"},
+      {{"nowak", "\u0141UKASZ"}, 1, "No entry holds nowak \u0141UKASZ"},
+      {{"?ukasz"}, 0, "1 entry holds ?ukasz"},
+      {{"nowak"}, 0, "2 entries hold nowak"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    std::vector<std::string> arguments = {"--query"};
+    arguments.insert(arguments.end(), c.texts.begin(), c.texts.end());
+    const PipedRun result = run(dir.path(), arguments);
+    EXPECT_EQ(result.status, (ExitStatus{c.status, 0}));
+    EXPECT_TRUE(result.stdout_bytes.starts_with(c.first_line + "\n")) << result.stdout_bytes;
+  }
+}
+
 TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_when_the_screens_end) {
   ages_list_file(10);
   ScratchDir outputs;

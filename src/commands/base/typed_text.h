@@ -11,4 +11,9 @@ namespace kyn {
 
 std::vector<std::string> in_code_page(const std::vector<std::string>& typed);
 
+// Whether a word typed holds a character code page 437 lacks, which
+// in_code_page writes as "?" and no list can hold: a text holding one
+// finds nothing.
+bool lacks_code_page(const std::string& typed);
+
 }  // namespace kyn
