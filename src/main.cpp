@@ -31,6 +31,7 @@
 #include "lists/settings.h"
 #include "program_loop.h"
 #include "records/file_set.h"
+#include "records/standard_descriptors.h"
 #include "run_command.h"
 
 namespace kyn {
@@ -79,6 +80,9 @@ Outcome run_in_terminal(const Settings& settings) {
 }  // namespace kyn
 
 int main(int argc, char** argv) {
+  // Before anything opens a file, which would otherwise take the number of
+  // a closed stdout or stderr and receive what is printed there.
+  kyn::open_missing_standard_descriptors();
   // A file-size limit then fails a write like a full disk does, with a
   // message naming the file, instead of killing the program mid-screen.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -108,7 +112,9 @@ int main(int argc, char** argv) {
   if (!outcome.message.empty()) kyn::say(outcome.message);
   // The screens make the list file again only while it is small (the
   // user's own copy of a list they may not write is never out of date).
-  if (kyn::list_changed_since_made(kyn::locate_list(settings->list_directory)))
+  const kyn::ListLocation location = kyn::locate_list(settings->list_directory);
+  if (location.notice) kyn::say(*location.notice);
+  if (kyn::list_changed_since_made(location))
     kyn::say(kyn::kListChangedMessage);
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);
   return outcome.status;

@@ -54,10 +54,11 @@ int set_up_and_run(const Command& command, const CommandLine& command_line, Comm
       command.takes_turns ? finish_interrupted_replacements(set_file_names(), &output)
                           : tidy_before_reading(set_file_names());
   if (notice) output.notice(*notice);
-  const ListLocation location = list_in_force(settings);
+  ListLocation location = list_in_force(settings);
   remove_abandoned_list_replacements(location);
   if (command.needs_list) {
     require_list(location, output);
+    if (location.notice) output.notice(*location.notice);
     if (list_changed_since_made(location)) output.notice(kListChangedMessage);
   }
   return command.run({command_line, &settings, output, commands()});

@@ -11,7 +11,9 @@
 #include "lists/census/census_formats.h"
 #include "lists/list_conversion.h"
 #include "lists/settings.h"
+#include "lists/list_location.h"
 #include "records/record_file.h"
+#include "text/visible_text.h"
 
 namespace kyn {
 namespace {
@@ -21,14 +23,16 @@ std::string formats_in_help() {
 }
 
 int run_census(const CommandContext& context) {
+  const ListLocation location = list_in_force(*context.settings);
   ListFile list;
-  list.open(list_in_force(*context.settings).list_file);
+  list.open(location.list_file);
   QuietCensusProgress quiet;
   const CensusResult census = take_census(list, quiet, &context.output);
   if (const CensusFormat* format = format_named(census_formats(), context.line.format)) {
     format->make(stdout, census);
   } else {
-    std::printf("%d departments, %d employees\n", census.departments, census.employees);
+    std::printf("%d departments, %d employees%s\n", census.departments, census.employees,
+                visible_text(list_named_in(location)).c_str());
   }
   return exit_status::kDone;
 }

@@ -122,15 +122,19 @@ name (the census leaves out the first address of a department it cannot
 name);
 a department code the department table does not know;
 an address without a \(lq.\(rq after the \(lq@\(rq, or with a blank in it;
+an address mail programs cannot read (a domain that is no dot-atom), or
+whose domain has no ASCII form (IDNA 2008), which they refuse, mutt with
+the whole alias;
 an entry line (a comma and no \(lq@\(rq) without an address line after it;
 the same address again (letter case A\(enZ aside), naming the line it was
 first on;
 a line longer than 80 characters, which the conversion cuts;
 in a list read as UTF-8, characters code page 437 lacks, which become
 \(lq?\(rq;
-a tab or another control character, which the screens show as a sign and
-every file made from the line keeps (a tab before an address reaches the
-copy line of a mail);
+a tab or another control character (a DEL too), which the screens show as
+a sign and every file made from the line keeps (a tab before an address
+reaches the copy line of a mail);
+a CR that ends no line (only CR LF and LF do);
 and a Ctrl-Z with text after it, which the conversion leaves out.
 Findings about the whole list are printed as
 .IB file : " what is wrong" :

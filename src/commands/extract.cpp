@@ -16,8 +16,10 @@
 #include "lists/department_table.h"
 #include "lists/extraction.h"
 #include "lists/formats/extraction_formats.h"
+#include "lists/list_location.h"
 #include "lists/settings.h"
 #include "text/cp437.h"
+#include "text/visible_text.h"
 
 namespace kyn {
 namespace {
@@ -42,7 +44,8 @@ std::string formats_in_help() {
 
 int run_extract(const CommandContext& context) {
   const Settings& settings = *context.settings;
-  const std::filesystem::path list_file = list_in_force(settings).list_file;
+  const ListLocation location = list_in_force(settings);
+  const std::filesystem::path& list_file = location.list_file;
   const DepartmentTable& table = settings.departments;
   const std::vector<std::string> codes = in_code_page(context.line.codes);
   for (const std::string& code : codes) {
@@ -53,7 +56,8 @@ int run_extract(const CommandContext& context) {
     context.output.notice(notice);
   }
   if (context.line.format.empty()) {
-    std::printf("%d hits\n", extract_departments(codes, {}, &context.output, list_file));
+    const int hits = extract_departments(codes, {}, &context.output, list_file);
+    std::printf("%d hits%s\n", hits, visible_text(list_named_in(location)).c_str());
     return exit_status::kDone;
   }
   // The hits are printed once the files are in place.

@@ -11,6 +11,7 @@
 #include "commands/base/list_in_force.h"
 #include "commands/base/typed_text.h"
 #include "lists/list_entry.h"
+#include "lists/list_location.h"
 #include "lists/list_query.h"
 #include "lists/mail_address.h"
 #include "lists/settings.h"
@@ -38,9 +39,11 @@ int run_query(const CommandContext& context) {
   asked = visible_text(asked);
   const std::vector<std::string>& texts = context.line.texts;
   const bool in_no_list = std::any_of(texts.begin(), texts.end(), lacks_code_page);
+  const ListLocation location = list_in_force(*context.settings);
   const std::vector<ListEntry> entries =
-      in_no_list ? std::vector<ListEntry>{}
-                 : query_list(in_code_page(texts), list_in_force(*context.settings).list_file);
+      in_no_list ? std::vector<ListEntry>{} : query_list(in_code_page(texts), location.list_file);
+  // Whose list answered, where it is another directory's.
+  if (!location.directory.empty()) context.output.notice(list_named_in(location).substr(1));
   const std::size_t found = entries.size();
   std::string line;
   if (found == 0)
@@ -55,7 +58,7 @@ int run_query(const CommandContext& context) {
   // would misread goes out quoted.
   for (const ListEntry& entry : entries) {
     const std::string address = cp437::to_utf8(entry.address);
-    std::printf("%s\t%s\t%s\n", mail_address(address).value_or(address).c_str(),
+    std::printf("%s\t%s\t%s\n", query_address(address).c_str(),
                 cp437::to_utf8(entry.name).c_str(), cp437::to_utf8(entry.department).c_str());
   }
   return exit_status::kDone;
@@ -99,7 +102,9 @@ for each entry whose name, department or address holds every
 .IR text ,
 each taken word by word; each address of an address line is an entry of
 its own, with the name and department of its entry line, written as mail
-programs read it (a local part they would misread in quotes).
+programs read it (a local part they would misread in quotes, and then in
+angle brackets, the only place NeoMutt reads a quoted local part as an
+address).
 Letters are compared without regard to case, A\(enZ and \(oa \(:a \(:o with
 \(oA \(:A \(:O; an a or o typed also finds \(oa \(:a or \(:o (asa finds
 \(oAsa), while \(oa, \(:a or \(:o typed finds only itself; a text holding

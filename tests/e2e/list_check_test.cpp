@@ -303,9 +303,8 @@ TEST(EndToEndCheck, a_settings_file_that_cannot_be_used_comes_first_and_gives_st
 // A list's directory the check cannot use: one line on stderr naming it
 // and why, status 2, as for a list that is not there; never an abort.
 TEST(EndToEndCheck, a_list_directory_that_cannot_be_used_is_status_2_and_a_message) {
-  ScratchDir dir;
+  ScratchDir dir;  // which holds no list: the settings' is in force
   fs::permissions(dir.path(), fs::perms(0755));
-  dir.write("E-MAIL.KYN", kyn::testing::read_file(sample_list_path()));
   dir.write("a-file", "");
   ASSERT_EQ(::mkfifo((dir / "a-fifo").c_str(), 0644), 0);
   fs::create_symlink("a-loop", dir / "a-loop");

@@ -1,6 +1,7 @@
 // The employee list: converting the text list into records.
 #include "lists/list_conversion.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,9 +62,14 @@ TEST_F(ConvertTextListTest, EachLineBecomesOneRecord) {
       {"empty_text", "", {}},
       {"no_line_end_at_all", "abc", {"abc"}},
       {"lone_line_feeds", "a\nb\n\nc\n", {"a", "b", "", "c"}},
-      {"lone_carriage_returns", "a\rb\r\rc\r", {"a", "b", "", "c"}},
-      {"cr_before_cr_lf", "a\r\r\nb", {"a", "", "b"}},
-      {"lf_then_cr", "a\n\rb", {"a", "", "b"}},
+      // A CR ends a line only before LF: every other one is kept, with
+      // the text before it.
+      {"lone_carriage_returns_end_no_line", "a\rb\r\rc\r", {"a\rb\r\rc\r"}},
+      {"cr_inside_an_entry_line",
+       "CR\rinside O, X\r\n   o@x.y\r\n",
+       {"CR\rinside O, X", "   o@x.y"}},
+      {"cr_before_cr_lf", "a\r\r\nb", {"a\r", "b"}},
+      {"lf_then_cr", "a\n\rb", {"a", "\rb"}},
       {"ctrl_z_after_line_5",
        "1\r\n2\r\n3\r\n4\r\n5\r\n\x1a"
        "6\r\n7\r\n",
@@ -76,7 +82,7 @@ TEST_F(ConvertTextListTest, EachLineBecomesOneRecord) {
       {"national_letters_kept", "J\x84rvi \x8e\x94\r\n", {"J\x84rvi \x8e\x94"}},
       {"exactly_80", eighty + "\r\nb", {eighty, "b"}},
       {"long_line_cut_to_80", eighty + "yyyy\r\nb\r\n", {eighty, "b"}},
-      {"long_line_cut_before_cr", std::string(200, 'x') + "\rb", {eighty, "b"}},
+      {"long_line_cut_with_its_cr", std::string(200, 'x') + "\rb\nc", {eighty, "c"}},
       {"blanks_kept_as_blanks", "  a  \r\n", {"  a"}},
   };
   for (const Case& c : cases) {
@@ -131,8 +137,8 @@ TEST_F(ConvertTextListTest, LineEndSplitAcrossReadsIsOneLineEnd) {
     const std::string before(boundary - 1, 'x');
     EXPECT_EQ(convert(before + "\r\nb\r\n"), 2);
     EXPECT_EQ(records_, records_of({std::string(80, 'x'), "b"}));
-    EXPECT_EQ(convert(before + "\rb"), 2) << "a lone CR ending a read takes nothing after it";
-    EXPECT_EQ(records_, records_of({std::string(80, 'x'), "b"}));
+    EXPECT_EQ(convert(before + "\rb\r\n"), 1) << "a lone CR ending a read ends no line";
+    EXPECT_EQ(records_, records_of({std::string(80, 'x')}));
   }
 }
 
@@ -157,6 +163,28 @@ TEST_F(ConvertTextListTest, ListBeyondSixteenBitRecordNumbersIsReadRight) {
   }
   list.read_record(kLines + 1);
   EXPECT_TRUE(list.at_end());
+}
+
+// A text list changed within the second its list file was made in is a
+// change: the times are compared to the nanosecond.
+TEST(TextListNewerThanListTest, times_count_to_the_nanosecond) {
+  const struct {
+    long text_nanoseconds;
+    bool newer;
+  } cases[] = {{500'000'001, true}, {500'000'000, false}, {499'999'999, false}};
+  const TempDir dir;
+  dir.write("E-MAIL.KYN", text_list_of(numbered_lines(70, "x")));
+  dir.write("KYN-LIST.RND", records_of(numbered_lines(70, "x")));
+  const auto set_time = [&](const char* name, long nanoseconds) {
+    const timespec times[2] = {{1'700'000'000, nanoseconds}, {1'700'000'000, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / name).c_str(), times, 0), 0);
+  };
+  set_time("KYN-LIST.RND", 500'000'000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text_nanoseconds);
+    set_time("E-MAIL.KYN", c.text_nanoseconds);
+    EXPECT_EQ(text_list_newer_than_list(dir / "E-MAIL.KYN", dir / "KYN-LIST.RND"), c.newer);
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string too_short(std::int64_t lines) {
          std::to_string(kSmallestListBytes) + " bytes)";
 }
 
-void require_list(const ListLocation& location, TurnObserver& turn) {
+void require_list(ListLocation& location, TurnObserver& turn) {
   if (location.own_copy && !own_copy_current(location)) make_own_copy(location, &turn);
   const std::optional<std::int64_t> size = existing_file_size(location.list_file.string());
   if (!size && !existing_file_size(location.text_list.string()))

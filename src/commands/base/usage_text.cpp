@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/list_location.h"
 #include "lists/settings_file.h"
 #include "text/visible_text.h"
 
@@ -95,7 +96,8 @@ std::string settings_lines() {
          std::string(kSystemSettingsDirectory) + "/" + kSettingsFileName +
          ",\n"
          "used whole; " +
-         visible_text(settings_in_force_text(settings_file_places())) + ".\n";
+         visible_text(settings_in_force_text(settings_file_places())) + ".\n" +
+         list_in_force_text();
 }
 
 constexpr std::string_view kClosing =
