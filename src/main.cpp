@@ -114,8 +114,7 @@ int main(int argc, char** argv) {
   // user's own copy of a list they may not write is never out of date).
   const kyn::ListLocation location = kyn::locate_list(settings->list_directory);
   if (location.notice) kyn::say(*location.notice);
-  if (kyn::list_changed_since_made(location))
-    kyn::say(kyn::kListChangedMessage);
+  if (kyn::list_changed_since_made(location)) kyn::say(kyn::kListChangedMessage);
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);
   return outcome.status;
 }

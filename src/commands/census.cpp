@@ -10,8 +10,8 @@
 #include "lists/census/census_files.h"
 #include "lists/census/census_formats.h"
 #include "lists/list_conversion.h"
-#include "lists/settings.h"
 #include "lists/list_location.h"
+#include "lists/settings.h"
 #include "records/record_file.h"
 #include "text/visible_text.h"
 

@@ -49,12 +49,12 @@ int check_list(const std::optional<Settings>& settings, CommandOutput& output) {
 
 // 0 when the list and the settings file are clean, 1 with a finding; 2, as
 // for a usage error, when there is no list to check (or it or its
-// directory cannot be read) or the settings file cannot be used, so that a script can tell "something wrong in it" from
-// "not checked" and from "the screens and commands would refuse to start".
-// The check reads the settings file itself, as one more thing to check: a
-// fault in it is the first finding, at its line and column, and the list
-// is then checked all the same, its codes aside, since no department table
-// is in force.
+// directory cannot be read) or the settings file cannot be used, so that a
+// script can tell "something wrong in it" from "not checked" and from "the
+// screens and commands would refuse to start". The check reads the
+// settings file itself, as one more thing to check: a fault in it is the
+// first finding, at its line and column, and the list is then checked all
+// the same, its codes aside, since no department table is in force.
 int run_check(const CommandContext& context) {
   std::optional<Settings> settings;
   try {
