@@ -1,8 +1,9 @@
 # Bash completion for kyn-list: the commands, the directories of -C, the
-# formats of --format, the department codes of --extract, and the options
-# and source files of --import. The codes come
-# from the program itself (kyn-list --departments: a code, a tab and the name
-# on each line), asked in the directory the command line names.
+# formats of --format and the department codes of --extract. Every word comes
+# from the program itself, which keeps the one list of them: what may be typed
+# where from kyn-list --list-words, the codes from kyn-list --departments (a
+# code, a tab and the name on each line), asked in the directory the command
+# line names.
 #
 # Installed in bash-completion's directory, it is loaded when kyn-list is
 # first completed; it needs none of bash-completion's helpers, so it can
@@ -60,6 +61,23 @@ _kyn_list_offer() {
   return 0
 }
 
+# The words that may follow WORDS (none: that may begin the command line),
+# as the program lists them: each line of kyn-list --list-words is the words
+# before a word, then that word; a word in capitals stands for what the user
+# gives (CODE: a department code). None when the program cannot list them.
+_kyn_list_next_words() {
+  local program=$1 line before
+  shift
+  before="$*"
+  while IFS= read -r line; do
+    if [[ -z $before ]]; then
+      [[ $line != *" "* ]] && printf '%s\n' "$line"
+    elif [[ $line == "$before "* && ${line#"$before "} != *" "* ]]; then
+      printf '%s\n' "${line#"$before "}"
+    fi
+  done < <("$program" --list-words 2>/dev/null </dev/null)
+}
+
 # The department codes the program lists in the directories of -C given as
 # arguments ("-C" "DIR" ...); none when it cannot list them.
 _kyn_list_codes() {
@@ -72,29 +90,11 @@ _kyn_list_codes() {
   done <<<"$output"
 }
 
-# What follows --import: its options not given yet, and while no SOURCE
-# is, the directories and the files it reads (.ldif, .csv, .vcf, .vcard in
-# any case). CUR, then the words between --import and it.
-_kyn_list_import() {
-  local cur=$1 word source="" options_end=""
-  shift
-  local -A given=()
-  for word in "$@"; do
-    if [[ -z $options_end && $word == -- ]]; then
-      options_end=1
-    elif [[ -z $options_end && $word == --* ]]; then
-      given[$word]=1
-    else
-      source=1
-    fi
-  done
-  if [[ -z $options_end && $cur == -* ]] || [[ -z $options_end && -z $cur ]]; then
-    [[ -z ${given[--dry-run]:-} ]] && _kyn_list_offer "$cur" --dry-run
-    [[ -z ${given[--force]:-} ]] && _kyn_list_offer "$cur" --force
-  fi
-  [[ -n $source || ($cur == -* && -z $options_end) ]] && return 0
+# Adds to COMPREPLY the directories and the files the import reads (.ldif,
+# .csv, .vcf, .vcard, in any case) that begin with CUR.
+_kyn_list_source_files() {
   local typed name
-  typed=$(_kyn_list_unquote "$cur")
+  typed=$(_kyn_list_unquote "$1")
   compopt -o filenames 2>/dev/null
   while IFS= read -r name; do
     [[ -n $name ]] && COMPREPLY+=("$name")
@@ -127,34 +127,36 @@ _kyn_list() {
     directories+=(-C "$(_kyn_list_directory "${COMP_WORDS[i + 1]}")")
     ((i += 2))
   done
+  local -a next
   if ((i == COMP_CWORD)); then
-    _kyn_list_offer "$cur" -C --help --version --convert --extract --census --departments \
-      --check --query --import
+    mapfile -t next < <(_kyn_list_next_words "$program")
+    _kyn_list_offer "$cur" "${next[@]}"
     return 0
   fi
 
   local command=${COMP_WORDS[i]} j
-  if [[ $command == --import ]]; then
-    _kyn_list_import "$cur" "${COMP_WORDS[@]:i+1:COMP_CWORD-i-1}"
-    return 0
-  fi
-  local -a formats
-  case $command in
-    --extract) formats=(cc lines csv vcard ldif mutt) ;;
-    --census) formats=(text csv) ;;
-    *) return 0 ;;
-  esac
   if [[ $prev == --format ]]; then
     # After --print, --format is refused: no format to offer.
     for ((j = i + 1; j < COMP_CWORD - 1; j++)); do
       [[ ${COMP_WORDS[j]} == --print ]] && return 0
     done
-    _kyn_list_offer "$cur" "${formats[@]}"
+    mapfile -t next < <(_kyn_list_next_words "$program" "$command" --format)
+    _kyn_list_offer "$cur" "${next[@]}"
     return 0
   fi
+  mapfile -t next < <(_kyn_list_next_words "$program" "$command")
+  local takes_codes="" takes_source="" word
+  local -a options=()
+  for word in "${next[@]}"; do
+    case $word in
+      -*) options+=("$word") ;;
+      CODE) takes_codes=1 ;;
+      SOURCE) takes_source=1 ;;
+    esac
+  done
 
   # What the words after the command have given already.
-  local print="" format="" word
+  local print="" format="" source="" options_end=""
   local -A given=()
   for ((j = i + 1; j < COMP_CWORD; j++)); do
     word=${COMP_WORDS[j]}
@@ -164,12 +166,23 @@ _kyn_list() {
         format=1
         ((++j)) # its format
         ;;
-      *) given[${word,,}]=1 ;;
+      --) options_end=1 ;;
+      -*) [[ -z $options_end ]] && given[$word]=1 || source=1 ;;
+      *) given[${word,,}]=1 source=1 ;;
     esac
   done
-  # The program takes one of --print and --format, once.
-  [[ -z $print && -z $format ]] && _kyn_list_offer "$cur" --print --format
-  if [[ $command == --extract && $cur != -* ]]; then
+  # The program takes one of --print and --format, once, and each other
+  # option once.
+  if [[ -z $print && -z $format && -z $options_end ]]; then
+    for word in "${options[@]}"; do
+      [[ -z ${given[$word]:-} ]] && _kyn_list_offer "$cur" "$word"
+    done
+  fi
+  # One SOURCE: the directories and the files of the kinds it reads.
+  if [[ -n $takes_source && -z $source && ($cur != -* || -n $options_end) ]]; then
+    _kyn_list_source_files "$cur"
+  fi
+  if [[ -n $takes_codes && $cur != -* ]]; then
     # The program takes codes in either case.
     local code
     while IFS= read -r code; do

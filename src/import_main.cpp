@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "exit_status.h"
+#include "commands/base/exit_status.h"
 #include "import_progress.h"
 #include "lists/import/import_run.h"
 #include "lists/list_location.h"

@@ -293,6 +293,10 @@ bool make_own_copy(ListLocation& location, TurnObserver* turn) {
   return true;
 }
 
+bool list_changed_since_made(const ListLocation& location) {
+  return !location.own_copy && text_list_newer_than_list(location.text_list, location.list_file);
+}
+
 void remove_abandoned_list_replacements(const ListLocation& location) {
   // An import puts E-MAIL.KYN and KYN-LIST.RND in place as a set: one a
   // kill left half done is finished before anything reads them.

@@ -33,6 +33,7 @@
 #include "records/file_error.h"
 #include "records/record_file.h"
 #include "text/cp437.h"
+#include "text/word_list.h"
 
 namespace kyn {
 namespace {
@@ -40,78 +41,181 @@ namespace {
 // Both the dialogue's "code = name" row and a contact line fit the screen.
 constexpr std::size_t kScreenColumns = 80;
 
-// Where a setting goes in Settings; its type says how it is read:
-//   Contact          a table of the contact's lines (kContactFields); a
-//                    line left out is empty
-//   DepartmentTable  a table of code = name, replacing the built-in one whole
-//   std::string      one line of UTF-8 text, not empty
-//   path             the same, a name of the file system as it is written
-//                    (not turned into code page 437), holding no NUL; a
-//                    relative one is taken from the settings file's own
-//                    directory
-//   bool             true or false
-// What the file leaves out keeps the value Settings is made with.
-using SettingPlace =
-    std::variant<Contact Settings::*, DepartmentTable Settings::*, std::string Settings::*,
-                 std::filesystem::path Settings::*, bool Settings::*>;
-
-struct SettingRow {
-  std::string_view table;  // the [table] of the file it is in
-  std::string_view key;    // its key in that table; "" for the table whole
-  std::string_view what;   // what a message calls its value
-  SettingPlace place;
-  // For a line: whether a text is one, and what one is, for a message.
-  bool (*holds)(const std::string&);
-  std::string_view form;
-};
-
-// Every setting the file may hold, one row each, its tables in the order a
-// message lists them.
+// Every setting the file may hold, one row each, in the order of the
+// written file.
 constexpr SettingRow kSettingRows[] = {
-    {"contact", "", "a contact line", &Settings::contact, nullptr, ""},
-    {"departments", "", "a department name", &Settings::departments, nullptr, ""},
+    {.table = "list",
+     .key = "directory",
+     .what = "the list's directory",
+     .place = &Settings::list_directory,
+     .note = "Where E-MAIL.KYN and its KYN-LIST.RND are; left out: the working\n"
+             "directory. The result files always go in the working directory.",
+     .example = "/srv/kyn",
+     .doc = "where `E-MAIL.KYN` and its `KYN-LIST.RND` are; a relative name is taken from the "
+            "settings file's own directory",
+     .left_out = "the working directory"},
+    {.table = "contact",
+     .key = "",
+     .what = "a contact line",
+     .place = &Settings::contact,
+     .note = "Whom the screens name for the list and the program.",
+     .doc = "whom the screens name for the list and the program (the missing-list screen shows "
+            "all seven lines, the list-too-small screen the first six); a line left out is empty",
+     .left_out = "the built-in contact"},
+    {.table = "contact",
+     .key = "institution",
+     .what = "the organisation",
+     .place = AsWritten{&Settings::organisation},
+     .built_in = "KYN",
+     .doc = "also the organisation the vCards name in `ORG`, as the file writes it (empty "
+            "where a `[contact]` leaves it out)"},
     // Read by the LDAP library's own parser, as a directory reads it.
-    {"ldap", "base", "the base DN", &Settings::ldap_base, is_ldap_dn,
-     "a DN, such as \"dc=kyn,dc=example\" or \"ou=staff,o=KYN\""},
-    {"list", "directory", "the list's directory", &Settings::list_directory, nullptr, ""},
-    {"import", "source", "the import's source", &Settings::import_source, nullptr, ""},
-    {"import", "surname", "a field name", &Settings::import_surname, nullptr, ""},
-    {"import", "given_name", "a field name", &Settings::import_given_name, nullptr, ""},
-    {"import", "name", "a field name", &Settings::import_name, nullptr, ""},
-    {"import", "department", "a field name", &Settings::import_department, nullptr, ""},
-    {"import", "address", "a field name", &Settings::import_address, nullptr, ""},
-    {"import", "locale", "the collation's locale", &Settings::import_locale, is_locale_name,
-     "a locale, such as \"sv\", \"de-CH\" or \"de@collation=phonebook\""},
-    {"import", "keep_unknown_departments", "whether people of unknown codes are kept",
-     &Settings::import_keeps_unknown_departments, nullptr, ""},
-    {"import", "bind_dn", "the bind DN", &Settings::import_bind_dn, is_ldap_dn,
-     "a DN, such as \"cn=kyn-list,ou=services,dc=kyn,dc=example\""},
-    {"import", "password_file", "the password file", &Settings::import_password_file, nullptr, ""},
-    {"import", "sasl_mechanism", "the SASL mechanism", &Settings::import_sasl_mechanism,
-     is_sasl_mechanism, "EXTERNAL or GSSAPI"},
-    {"import", "ca_file", "the CA file", &Settings::import_ca_file, nullptr, ""},
-    {"import", "start_tls", "whether StartTLS is asked for", &Settings::import_start_tls, nullptr,
-     ""},
+    {.table = "ldap",
+     .key = "base",
+     .what = "the base DN",
+     .place = &Settings::ldap_base,
+     .holds = is_ldap_dn,
+     .form = "a DN, such as \"dc=kyn,dc=example\" or \"ou=staff,o=KYN\"",
+     .built_in = "dc=kyn,dc=example",
+     .note = "Where the extraction's LDIF puts each department's entries.",
+     .example = "ou=staff,o=KYN",
+     .doc = "the base DN under which `--format ldif` puts its entries, read as LDAP reads a DN"},
+    {.table = "departments",
+     .key = "",
+     .what = "a department name",
+     .place = &Settings::departments,
+     .note = "code = name: the department of every address \"...@code.\"; this table\n"
+             "replaces the built-in one whole.",
+     .doc = "`code = name`: the department of every address `...@code.`; replaces the built-in "
+            "table whole",
+     .left_out = "the built-in table"},
+    {.table = "import",
+     .key = "source",
+     .what = "the import's source",
+     .place = &Settings::import_source,
+     .note = "Where kyn-list --import makes E-MAIL.KYN from: an LDAP URL or a .ldif,\n"
+             ".csv or .vcf file (a relative name is taken from this file's\n"
+             "directory); the command line may name another.",
+     .example = "ldaps://ldap.kyn.example/ou=staff,dc=kyn,dc=example??sub?(mail=*)",
+     .doc = "what `kyn-list --import` reads without a `SOURCE`: an LDAP URL, or an `.ldif`, "
+            "`.csv` or `.vcf` file (a relative name taken from the settings file's own directory)",
+     .left_out = "none: the command line names it"},
+    {.table = "import",
+     .key = "surname",
+     .what = "a field name",
+     .place = &Settings::import_surname,
+     .note = "The source's fields for the entry \"Surname Given, Department\" and its\n"
+             "address; left out, the kind's own: sn, givenName, cn, ou or\n"
+             "departmentNumber, mail (LDAP, LDIF); the header row's names (CSV);\n"
+             "N, FN, ORG, EMAIL (vCard).",
+     .example = "sn",
+     .doc = "the source's field of the surname",
+     .left_out = "`sn` (LDAP, LDIF), the column `sn`, `surname`, `last name` or `family name` "
+                 "(CSV), `N`'s family name (vCard)"},
+    {.table = "import",
+     .key = "given_name",
+     .what = "a field name",
+     .place = &Settings::import_given_name,
+     .example = "givenName",
+     .doc = "the source's field of the given name",
+     .left_out = "`givenName`, the column `given name` or `first name`, `N`'s given name"},
+    {.table = "import",
+     .key = "name",
+     .what = "a field name",
+     .place = &Settings::import_name,
+     .example = "cn",
+     .doc = "the source's field of one display name, for a person without a surname",
+     .left_out = "`cn` or `displayName`, the column `name`, `display name`, `full name` or `cn`, "
+                 "`FN`"},
+    {.table = "import",
+     .key = "department",
+     .what = "a field name",
+     .place = &Settings::import_department,
+     .example = "ou",
+     .doc = "the source's field of the department's name",
+     .left_out = "`ou`, `departmentNumber` or `department`, the column `department`, `ou` or "
+                 "`dept`, `ORG`'s unit; none given: the table's name for the code"},
+    {.table = "import",
+     .key = "address",
+     .what = "a field name",
+     .place = &Settings::import_address,
+     .example = "mail",
+     .doc = "the source's field of the address, its first value taken (a vCard's typed values "
+            "are fields of their own: `EMAIL;TYPE=work`)",
+     .left_out = "`mail`, the column `mail`, `email`, `e-mail address` or `address`, `EMAIL` (the "
+                 "preferred first)"},
+    {.table = "import",
+     .key = "locale",
+     .what = "the collation's locale",
+     .place = &Settings::import_locale,
+     .holds = is_locale_name,
+     .form = "a locale, such as \"sv\", \"de-CH\" or \"de@collation=phonebook\"",
+     .built_in = "sv",
+     .note = "The language of the alphabetical order within each initial letter.",
+     .example = "de-CH",
+     .doc = "the language whose order (ICU's collation) the imported entries take within each "
+            "initial letter"},
+    {.table = "import",
+     .key = "keep_unknown_departments",
+     .what = "whether people of unknown codes are kept",
+     .place = &Settings::import_keeps_unknown_departments,
+     .built_in = "true",
+     .note = "Whether people of a department code the table lacks are kept.",
+     .doc = "whether the import keeps people whose department code the table does not know (the "
+            "census counts them)"},
+    {.table = "import",
+     .key = "bind_dn",
+     .what = "the bind DN",
+     .place = &Settings::import_bind_dn,
+     .holds = is_ldap_dn,
+     .form = "a DN, such as \"cn=kyn-list,ou=services,dc=kyn,dc=example\"",
+     .note = "A directory server: a simple bind as bind_dn with the password in\n"
+             "password_file (the keeper's own, mode 0600), or sasl_mechanism EXTERNAL\n"
+             "or GSSAPI; neither: anonymous. ca_file checks the server's certificate\n"
+             "in place of the system's CAs; start_tls asks for TLS on ldap://.",
+     .example = "cn=kyn-list,ou=services,dc=kyn,dc=example",
+     .doc = "the DN of a simple bind to the directory server",
+     .left_out = "no simple bind"},
+    {.table = "import",
+     .key = "password_file",
+     .what = "the password file",
+     .place = &Settings::import_password_file,
+     .example = "/etc/kyn-list/ldap-password",
+     .doc = "the file of the simple bind's password, the user's own and of mode 0600 or 0400; "
+            "the password never stands in the settings",
+     .left_out = "none"},
+    {.table = "import",
+     .key = "sasl_mechanism",
+     .what = "the SASL mechanism",
+     .place = &Settings::import_sasl_mechanism,
+     .holds = is_sasl_mechanism,
+     .form = "EXTERNAL or GSSAPI",
+     .example = "EXTERNAL",
+     .doc = "a SASL bind in place of a simple one: `EXTERNAL` (a TLS client certificate, the "
+            "local user of `ldapi://`) or `GSSAPI` (a Kerberos ticket)",
+     .left_out = "none"},
+    {.table = "import",
+     .key = "ca_file",
+     .what = "the CA file",
+     .place = &Settings::import_ca_file,
+     .example = "/etc/ssl/certs/kyn-ca.pem",
+     .doc = "the CAs the directory server's certificate is checked against",
+     .left_out = "the system's CAs"},
+    {.table = "import",
+     .key = "start_tls",
+     .what = "whether StartTLS is asked for",
+     .place = &Settings::import_start_tls,
+     .built_in = "false",
+     .doc = "whether TLS is asked for on `ldap://` (StartTLS); it never falls back to plain text"},
 };
 
-// "a, b and c".
-std::string listed(std::span<const std::string> words) {
-  std::string list;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) list += i + 1 == words.size() ? " and " : ", ";
-    list += words[i];
-  }
-  return list;
-}
-
-// "[contact], [departments] and [ldap]".
+// "[contact], [departments] and [ldap]", in the order of their names.
 std::string table_names() {
   std::vector<std::string> names;
-  for (const SettingRow& row : kSettingRows) {
-    const std::string name = "[" + std::string(row.table) + "]";
-    if (names.empty() || names.back() != name) names.push_back(name);
-  }
-  return listed(names);
+  for (const SettingRow& row : kSettingRows) names.push_back("[" + std::string(row.table) + "]");
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return listed(names, "and");
 }
 
 // The keys of [table], as "a, b and c".
@@ -119,7 +223,7 @@ std::string keys_of(std::string_view table) {
   std::vector<std::string> keys;
   for (const SettingRow& row : kSettingRows)
     if (row.table == table) keys.emplace_back(row.key);
-  return listed(keys);
+  return listed(keys, "and");
 }
 
 const SettingRow* row_of(std::string_view table, std::string_view key) {
@@ -133,13 +237,6 @@ bool is_a_table(std::string_view table) {
     if (row.table == table) return true;
   return false;
 }
-
-template <typename... Readers>
-struct Overloaded : Readers... {
-  using Readers::operator()...;
-};
-template <typename... Readers>
-Overloaded(Readers...) -> Overloaded<Readers...>;  // clang deduces none for an aggregate
 
 class SettingsReader {
  public:
@@ -162,6 +259,7 @@ class SettingsReader {
       const toml::table& table = table_of(key, node);
       if (const SettingRow* whole = row_of(name, "")) {
         take(*whole, key, table, settings);
+        take_as_written(name, table, settings);
         continue;
       }
       for (const auto& [value_key, value] : table) {
@@ -199,18 +297,33 @@ class SettingsReader {
             Settings& settings) const {
     std::visit(
         Overloaded{
-            [&](Contact Settings::*place) {
-              settings.*place = contact(row, node);
-              // The formats name the institution as the file wrote it.
-              const toml::node* institution = node.as_table()->get("institution");
-              settings.organisation = institution != nullptr ? institution->as_string()->get() : "";
-            },
+            [&](Contact Settings::*place) { settings.*place = contact(row, node); },
             [&](DepartmentTable Settings::*place) { settings.*place = departments(row, node); },
             [&](std::string Settings::*place) { settings.*place = line(row, key, node); },
             [&](std::filesystem::path Settings::*place) { settings.*place = name(row, key, node); },
+            [&](AsWritten) {},  // taken with its table
             [&](bool Settings::*place) { settings.*place = flag(row, key, node); },
         },
         row.place);
+  }
+
+  bool flag(const SettingRow& row, const toml::key& key, const toml::node& value) const {
+    if (!value.is_boolean())
+      fail(value.source(),
+           quoted(key.str()) + ": " + std::string(row.what) + " must be true or false");
+    return value.as_boolean()->get();
+  }
+
+  // The lines of `table`, taken whole and checked already, that a row
+  // keeps a second time as the file wrote them.
+  static void take_as_written(std::string_view table_name, const toml::table& table,
+                              Settings& settings) {
+    for (const SettingRow& row : kSettingRows) {
+      const AsWritten* as_written = std::get_if<AsWritten>(&row.place);
+      if (as_written == nullptr || row.table != table_name) continue;
+      const toml::node* value = table.get(row.key);
+      settings.*as_written->member = value != nullptr ? value->as_string()->get() : "";
+    }
   }
 
   Contact contact(const SettingRow& row, const toml::node& node) const {
@@ -222,8 +335,8 @@ class SettingsReader {
       for (const ContactField& known : kContactFields)
         if (known.key == line_key.str()) field = &known;
       if (field == nullptr)
-        fail(line_key.source(),
-             "unknown contact line " + quoted(line_key.str()) + ": the lines are " + listed(keys));
+        fail(line_key.source(), "unknown contact line " + quoted(line_key.str()) +
+                                    ": the lines are " + listed(keys, "and"));
       const std::string line = text_of(line_key, value, row.what);
       if (line.size() > kScreenColumns)
         fail(value.source(), "contact line " + quoted(line_key.str()) + " is " +
@@ -286,16 +399,9 @@ class SettingsReader {
                              const toml::node& value) const {
     std::string text = line(row, key, value);
     if (text.find('\0') != std::string::npos)
-      fail(value.source(),
-           quoted(key.str()) + ": " + std::string(row.what) + " must be one line, not empty");
+      fail(value.source(), quoted(key.str()) + ": " + std::string(row.what) +
+                               " may not hold a NUL, which no name of a file holds");
     return text;
-  }
-
-  bool flag(const SettingRow& row, const toml::key& key, const toml::node& value) const {
-    if (!value.is_boolean())
-      fail(value.source(),
-           quoted(key.str()) + ": " + std::string(row.what) + " must be true or false");
-    return value.as_boolean()->get();
   }
 
   // The string `value` in code page 437.
@@ -311,6 +417,21 @@ class SettingsReader {
 
 }  // namespace
 
+// A table's built-in value is its type's; a line's is its row's.
+Settings::Settings() : departments(built_in_departments()), contact(built_in_contact()) {
+  for (const SettingRow& row : kSettingRows) {
+    std::visit(Overloaded{
+                   [](Contact Settings::*) {},
+                   [](DepartmentTable Settings::*) {},
+                   [&](std::string Settings::*place) { this->*place = row.built_in; },
+                   [&](std::filesystem::path Settings::*place) { this->*place = row.built_in; },
+                   [&](AsWritten as_written) { this->*as_written.member = row.built_in; },
+                   [&](bool Settings::*place) { this->*place = row.built_in == "true"; },
+               },
+               row.place);
+  }
+}
+
 bool is_sasl_mechanism(const std::string& text) {
   return text == "EXTERNAL" || text == "GSSAPI";
 }
@@ -324,6 +445,10 @@ bool is_locale_name(const std::string& text) {
            c == '_' || c == '@' || c == '=' || c == ';';
   };
   return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), allowed);
+}
+
+std::span<const SettingRow> setting_rows() {
+  return kSettingRows;
 }
 
 Settings parse_settings(std::string_view text, std::string_view file_name) {
@@ -346,8 +471,8 @@ Settings load_settings(const std::vector<std::filesystem::path>& places) {
     settings.source = path;
     for (const SettingRow& row : kSettingRows) {
       if (const auto* place = std::get_if<std::filesystem::path Settings::*>(&row.place)) {
-        std::filesystem::path& name = settings.**place;
-        if (name.is_relative() && !name.empty()) name = path.parent_path() / name;
+        std::filesystem::path& named = settings.**place;
+        if (named.is_relative() && !named.empty()) named = path.parent_path() / named;
       }
     }
     return settings;

@@ -1,32 +1,20 @@
 #include "lists/settings_writer.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
 #include <string_view>
+#include <variant>
 
 #include "lists/settings_file.h"
 #include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace kyn {
 namespace {
 
-// A basic string of the settings file: quotes, backslashes and control
-// characters escaped.
+// A basic string of the settings file.
 std::string quoted(std::string_view utf8) {
-  std::string out = "\"";
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+  return backslash_quoted(utf8, ControlCharacters::kEscaped);
 }
 
 // A key as it is written bare where the file's rules allow it.
@@ -65,48 +53,58 @@ class SettingsWriter {
   std::string text_;
 };
 
-// A key whose built-in value is none: written where the settings give
-// one, else shown as an example in a note.
-void key_or_example(SettingsWriter& out, std::string_view key, const std::string& value,
-                    std::string_view example) {
-  if (!value.empty())
-    out.key(key, value);
-  else
-    out.note(std::string(key) + " = " + quoted(example));
+// The row that keeps `key` of `table` a second time as the file wrote it,
+// or none.
+const AsWritten* as_written(std::string_view table, std::string_view key) {
+  for (const SettingRow& row : setting_rows())
+    if (row.table == table && row.key == key)
+      if (const AsWritten* found = std::get_if<AsWritten>(&row.place)) return found;
+  return nullptr;
 }
 
-void import_table(SettingsWriter& out, const Settings& settings) {
-  out.line("[import]");
-  out.note("Where kyn-list --import makes E-MAIL.KYN from: an LDAP URL or a");
-  out.note(".ldif, .csv or .vcf file (a relative name is taken from this file's");
-  out.note("directory); the command line may name another.");
-  key_or_example(out, "source", settings.import_source,
-                 "ldaps://ldap.kyn.example/ou=staff,dc=kyn,dc=example??sub?(mail=*)");
-  out.note("The source's fields for the entry \"Surname Given, Department\" and its");
-  out.note("address; left out, the kind's own: sn, givenName, cn, ou or");
-  out.note("departmentNumber, mail (LDAP, LDIF); the header row's names (CSV);");
-  out.note("N, FN, ORG, EMAIL (vCard).");
-  key_or_example(out, "surname", settings.import_surname, "sn");
-  key_or_example(out, "given_name", settings.import_given_name, "givenName");
-  key_or_example(out, "name", settings.import_name, "cn");
-  key_or_example(out, "department", settings.import_department, "ou");
-  key_or_example(out, "address", settings.import_address, "mail");
-  out.note("The language of the alphabetical order within each initial letter.");
-  out.key("locale", settings.import_locale);
-  out.note("Whether people of a department code the table lacks are kept.");
-  out.line(std::string("keep_unknown_departments = ") +
-           (settings.import_keeps_unknown_departments ? "true" : "false"));
-  out.note("A directory server: a simple bind as bind_dn with the password in");
-  out.note("password_file (the keeper's own, mode 0600), or sasl_mechanism EXTERNAL");
-  out.note("or GSSAPI; neither: anonymous. ca_file checks the server's certificate");
-  out.note("in place of the system's CAs; start_tls asks for TLS on ldap://.");
-  key_or_example(out, "bind_dn", settings.import_bind_dn,
-                 "cn=kyn-list,ou=services,dc=kyn,dc=example");
-  key_or_example(out, "password_file", settings.import_password_file.string(),
-                 "/etc/kyn-list/ldap-password");
-  key_or_example(out, "sasl_mechanism", settings.import_sasl_mechanism, "EXTERNAL");
-  key_or_example(out, "ca_file", settings.import_ca_file.string(), "/etc/ssl/certs/kyn-ca.pem");
-  out.line(std::string("start_tls = ") + (settings.import_start_tls ? "true" : "false"));
+// The lines of `row` of `settings`.
+void write_row(const SettingRow& row, const Settings& settings, SettingsWriter& out) {
+  for (std::size_t at = 0; at < row.note.size();) {
+    const std::size_t end = std::min(row.note.find('\n', at), row.note.size());
+    out.note(row.note.substr(at, end - at));
+    at = end + 1;
+  }
+  std::visit(Overloaded{
+                 [&](Contact Settings::*place) {
+                   for (const ContactField& field : kContactFields) {
+                     // A line the file's text of which is kept: code page
+                     // 437 may lack some of it.
+                     const AsWritten* kept = as_written(row.table, field.key);
+                     out.key(field.key, kept != nullptr
+                                            ? settings.*kept->member
+                                            : cp437::to_utf8((settings.*place).*field.line));
+                   }
+                 },
+                 [&](DepartmentTable Settings::*place) {
+                   const DepartmentTable& table = settings.*place;
+                   for (std::size_t i = 0; i < table.rows().size(); ++i)
+                     out.key(cp437::to_utf8(table.rows()[i].code), table.utf8_name(i));
+                 },
+                 [&](std::string Settings::*place) {
+                   // A line with no value shows its example.
+                   if ((settings.*place).empty())
+                     out.note(key_text(row.key) + " = " + quoted(row.example));
+                   else
+                     out.key(row.key, settings.*place);
+                 },
+                 [&](std::filesystem::path Settings::*place) {
+                   const std::filesystem::path& path = settings.*place;
+                   if (path.empty())
+                     out.note(key_text(row.key) + " = " + quoted(row.example));
+                   else
+                     out.key(row.key, path.string());
+                 },
+                 [&](AsWritten) {},  // written with its table
+                 [&](bool Settings::*place) {
+                   out.line(key_text(row.key) + " = " + (settings.*place ? "true" : "false"));
+                 },
+             },
+             row.place);
 }
 
 }  // namespace
@@ -122,36 +120,18 @@ std::string settings_file_text(const Settings& settings, bool commented) {
     out.note("Each line that begins with \"#\" and no blank shows a key with its");
     out.note("built-in value: take the \"#\" off a table's lines to change them.");
   }
-  out.line();
-  out.line("[list]");
-  out.note("Where E-MAIL.KYN and its KYN-LIST.RND are; left out: the working");
-  out.note("directory. The result files always go in the working directory.");
-  if (settings.list_directory.empty())
-    out.note("directory = \"/srv/kyn\"");
-  else
-    out.key("directory", settings.list_directory.string());
-  out.line();
-  out.line("[contact]");
-  out.note("Whom the screens name for the list and the program.");
-  for (const ContactField& field : kContactFields) {
-    // The institution as the file wrote it: code page 437 may lack some of it.
-    const bool institution = field.line == &Contact::institution;
-    out.key(field.key,
-            institution ? settings.organisation : cp437::to_utf8(settings.contact.*field.line));
+  std::string_view table;
+  for (const SettingRow& row : setting_rows()) {
+    if (std::holds_alternative<AsWritten>(row.place)) continue;
+    if (row.table != table) {
+      out.line();
+      std::string header = "[";
+      header += row.table;
+      out.line(header + "]");
+      table = row.table;
+    }
+    write_row(row, settings, out);
   }
-  out.line();
-  out.line("[ldap]");
-  out.note("Where the extraction's LDIF puts each department's entries.");
-  out.key("base", settings.ldap_base);
-  out.line();
-  import_table(out, settings);
-  out.line();
-  out.line("[departments]");
-  out.note("code = name: the department of every address \"...@code.\"; this table");
-  out.note("replaces the built-in one whole.");
-  const std::vector<Department>& rows = settings.departments.rows();
-  for (std::size_t row = 0; row < rows.size(); ++row)
-    out.key(cp437::to_utf8(rows[row].code), settings.departments.utf8_name(row));
   return out.take();
 }
 

@@ -1,13 +1,12 @@
 // kyn-list finds the import program where kyn-list itself is, never
 // through PATH: beside it in the build tree, else in the libexec directory
 // of its installed prefix.
-#include "import_command.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "commands/import.h"
 #include "support/temp_dir.h"
 
 namespace kyn {
