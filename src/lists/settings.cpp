@@ -212,7 +212,13 @@ constexpr SettingRow kSettingRows[] = {
 // "[contact], [departments] and [ldap]", in the order of their names.
 std::string table_names() {
   std::vector<std::string> names;
-  for (const SettingRow& row : kSettingRows) names.push_back("[" + std::string(row.table) + "]");
+  for (const SettingRow& row : kSettingRows) {
+    // Appended to, not joined: GCC 12 warns falsely of a joined one (its bug 105651).
+    std::string name = "[";
+    name += row.table;
+    name += ']';
+    names.push_back(std::move(name));
+  }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return listed(names, "and");

@@ -286,8 +286,11 @@ class Card {
       for (std::size_t i = 0; i < parts.size(); ++i) {
         // A part of N may list several names: "Anna\,Maria" is one, "Anna,Maria" two.
         std::string part;
-        for (const std::string& item : split_unescaped(parts[i], ','))
-          if (!item.empty()) part += (part.empty() ? "" : " ") + unescaped(item);
+        for (const std::string& item : split_unescaped(parts[i], ',')) {
+          if (item.empty()) continue;
+          if (!part.empty()) part += ' ';
+          part += unescaped(item);
+        }
         add(property.name + "." + std::to_string(i + 1), part, rank);
       }
       return;
