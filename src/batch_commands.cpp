@@ -87,7 +87,7 @@ ListLocation list_in_force(const Settings& settings) {
 // list yet. Checked without opening it, which would make an empty one.
 // The user's own copy of a list in a directory they may not write is made
 // again first when it is out of date.
-void require_list(const ListLocation& location) {
+void require_list(ListLocation& location) {
   if (location.own_copy && !own_copy_current(location)) make_own_copy(location, &waiting_notice);
   const std::optional<std::int64_t> size = existing_file_size(location.list_file.string());
   if (!size && !existing_file_size(location.text_list.string()))
@@ -178,7 +178,8 @@ class StagedOutput {
 }  // namespace
 
 int run_extract(const CommandLine& command_line, const Settings& settings) {
-  const std::filesystem::path list_file = list_in_force(settings).list_file;
+  const ListLocation location = list_in_force(settings);
+  const std::filesystem::path& list_file = location.list_file;
   const DepartmentTable& table = settings.departments;
   const std::vector<std::string> codes = in_code_page(command_line.codes);
   for (const std::string& code : codes) {
@@ -186,7 +187,8 @@ int run_extract(const CommandLine& command_line, const Settings& settings) {
       say("\"" + cp437::to_utf8(code) + "\" is no known department code; searched anyway");
   }
   if (command_line.format.empty()) {
-    std::printf("%d hits\n", extract_departments(codes, {}, &waiting_notice, list_file));
+    std::printf("%d hits%s\n", extract_departments(codes, {}, &waiting_notice, location.list_file),
+                list_named_in(location).c_str());
     return exit_status::kDone;
   }
   // The hits are printed once the files are in place, so a run that fails
@@ -203,14 +205,16 @@ int run_extract(const CommandLine& command_line, const Settings& settings) {
 }
 
 int run_census(const CommandLine& command_line, const Settings& settings) {
+  const ListLocation location = list_in_force(settings);
   ListFile list;
-  list.open(list_in_force(settings).list_file);
+  list.open(location.list_file);
   QuietCensusProgress quiet;
   const CensusResult census = take_census(list, quiet, &waiting_notice);
   if (const CensusFormat* format = format_named(census_formats(), command_line.format)) {
     format->make(stdout, census);
   } else {
-    std::printf("%d departments, %d employees\n", census.departments, census.employees);
+    std::printf("%d departments, %d employees%s\n", census.departments, census.employees,
+                list_named_in(location).c_str());
   }
   return exit_status::kDone;
 }
@@ -233,6 +237,7 @@ int run_query(const CommandLine& command_line, const Settings& settings) {
   const std::vector<ListEntry> entries =
       query_list(in_code_page(command_line.texts), location.list_file);
   if (list_changed(location)) first_line_notices.emplace_back(kListChangedMessage);
+  if (!location.directory.empty()) first_line_notices.push_back(list_named_in(location).substr(1));
   std::string changed;  // the notices, in brackets after the count
   for (const std::string& notice : first_line_notices)
     changed += (changed.empty() ? " (" : "; ") + visible_text(notice);
@@ -362,12 +367,17 @@ int run_command(const CommandLine& command_line) {
       tell(notice);
     else if (notice)
       first_line_notices.push_back(*notice);
-    const ListLocation location = list_in_force(settings);
+    ListLocation location = list_in_force(settings);
     remove_abandoned_list_replacements(location);
     if (command.needs_list) {
       require_list(location);
       // A mail program's answer says so in its first line.
-      if (!command.answers_a_mail_program) say_if_the_list_changed(location);
+      if (!command.answers_a_mail_program) {
+        tell(location.notice);
+        say_if_the_list_changed(location);
+      } else if (location.notice) {
+        first_line_notices.push_back(*location.notice);
+      }
     }
     return finish_output(command.run(command_line, settings));
   } catch (const CommandFailed& failure) {

@@ -12,6 +12,7 @@
 #include "lists/census/census_formats.h"
 #include "lists/department_code.h"
 #include "lists/formats/extraction_formats.h"
+#include "lists/list_location.h"
 #include "lists/list_query.h"
 #include "lists/settings_file.h"
 #include "text/visible_text.h"
@@ -220,7 +221,7 @@ std::string settings_lines() {
          std::string(kSystemSettingsDirectory) + "/" + kSettingsFileName +
          ",\n"
          "used whole; " +
-         settings_in_force_text(settings_file_places()) + ".\n";
+         settings_in_force_text(settings_file_places()) + ".\n" + list_in_force_text();
 }
 
 constexpr std::string_view kClosing =

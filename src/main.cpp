@@ -34,6 +34,7 @@
 #include "lists/settings.h"
 #include "program_loop.h"
 #include "records/file_set.h"
+#include "records/standard_descriptors.h"
 #include "text/visible_text.h"
 
 namespace kyn {
@@ -88,6 +89,9 @@ Outcome run_in_terminal(const Settings& settings) {
 }  // namespace kyn
 
 int main(int argc, char** argv) {
+  // Before anything opens a file, which would otherwise take the number of
+  // a closed stdout or stderr and receive what is printed there.
+  kyn::open_missing_standard_descriptors();
   // A file-size limit then fails a write like a full disk does, with a
   // message naming the file, instead of killing the program mid-screen.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
   // The screens make the list file again only while it is small (the
   // user's own copy of a list they may not write is never out of date).
   const kyn::ListLocation location = kyn::locate_list(settings->list_directory);
+  if (location.notice) kyn::say(*location.notice);
   if (!location.own_copy && kyn::text_list_newer_than_list(location.text_list, location.list_file))
     kyn::say(kyn::kListChangedMessage);
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);

@@ -16,7 +16,7 @@
 namespace kyn {
 
 int run_program(Console& console, const Settings& settings, std::optional<double> fixed_speed) {
-  const ListLocation location = locate_list(settings.list_directory);
+  ListLocation location = locate_list(settings.list_directory);
   remove_abandoned_list_replacements(location);
   console.clear_screen();
   console.set_color(kLightGrey);

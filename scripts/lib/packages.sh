@@ -51,8 +51,10 @@ KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base
 # (devscripts for hardening-check).
 KYN_PACKAGE_PACKAGES=(dpkg-dev file man-db groff-base lintian systemd devscripts)
 # What the tests and benchmarks need besides (ICU: the Unicode classes the
-# messages' escapes are held against).
-KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev libicu-dev "${KYN_PACKAGE_PACKAGES[@]}")
+# messages' escapes are held against; bubblewrap: an install run on a host
+# that is read-only but for its prefix).
+KYN_TEST_PACKAGES=(libgtest-dev libvterm-dev libbenchmark-dev libicu-dev bubblewrap
+  "${KYN_PACKAGE_PACKAGES[@]}")
 # What the fuzz targets need: clang with its libFuzzer runtime.
 KYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The programs that read the extraction's formats, for tests/formats/: an

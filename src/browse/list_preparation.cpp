@@ -26,11 +26,18 @@ void show_missing_list_screen(Console& console, const Contact& contact) {
 
 }  // namespace
 
-bool prepare_list_file(Console& console, ListFile& list, const ListLocation& location,
+bool prepare_list_file(Console& console, ListFile& list, ListLocation& location,
                        const Contact& contact) {
-  const bool own_copy_ready = location.own_copy && own_copy_current(location);
-  list.open(location.list_file);
-  if (location.own_copy ? own_copy_ready : holds_a_list(list.length_in_bytes())) return true;
+  // The user's own copy is looked at without opening the name it may
+  // have: only once found, or made, is there a file to open.
+  if (location.own_copy && own_copy_current(location)) {
+    list.open(location.list_file);
+    return true;
+  }
+  if (!location.own_copy) {
+    list.open(location.list_file);
+    if (holds_a_list(list.length_in_bytes())) return true;
+  }
 
   console.set_color(kBrightWhite + kBlink);
   console.put_line(kMakingMessage);

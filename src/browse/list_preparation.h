@@ -14,10 +14,10 @@ namespace kyn {
 // Opens the list file of `location` into `list`: the list's own while it
 // is more than small, converted from the text list while it is not; the
 // user's own copy (lists/list_location.h) made again whenever it is out of
-// date. False once the missing-list screen, which names `contact`, has
-// been shown and answered: the program ends then, with status 0, and no
-// list file is left behind.
-bool prepare_list_file(Console& console, ListFile& list, const ListLocation& location,
+// date, `location` then naming the file read. False once the missing-list screen, which names
+// `contact`, has been shown and answered: the program ends then, with status 0, and no list file is
+// left behind.
+bool prepare_list_file(Console& console, ListFile& list, ListLocation& location,
                        const Contact& contact);
 
 }  // namespace kyn

@@ -30,7 +30,7 @@ constexpr std::size_t kBatchRecords = 1024;
 // Stores line k as record k, the records going out in batches.
 class LineRecorder final : public TextListLines {
  public:
-  explicit LineRecorder(ReplacementFile& list) : list_(list) {
+  explicit LineRecorder(const RecordSink& write) : write_(write) {
     batch_.reserve(kBatchRecords * RecordFile::kRecordLength);
   }
 
@@ -41,12 +41,12 @@ class LineRecorder final : public TextListLines {
   }
 
   void write_batch() {
-    list_.write(batch_);
+    if (!batch_.empty()) write_(batch_);
     batch_.clear();
   }
 
  private:
-  ReplacementFile& list_;
+  const RecordSink& write_;
   std::string batch_;
 };
 
@@ -97,7 +97,11 @@ bool text_list_newer_than_list(const fs::path& text_path, const fs::path& list_p
 }
 
 std::int32_t convert_text_list(const fs::path& text_path, ReplacementFile& list) {
-  LineRecorder recorder(list);
+  return convert_text_list(text_path, [&list](std::string_view records) { list.write(records); });
+}
+
+std::int32_t convert_text_list(const fs::path& text_path, const RecordSink& write) {
+  LineRecorder recorder(write);
   const std::int32_t lines = read_text_list(text_path, recorder);
   recorder.write_batch();
   return lines;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 #include "records/directory_lock.h"
 #include "records/record_file.h"
@@ -71,5 +73,10 @@ inline constexpr const char* kListChangedMessage =
 // character the code page lacks becomes "?"), a line longer than 80
 // characters then cut. Memory stays bounded whatever the file holds.
 std::int32_t convert_text_list(const std::filesystem::path& text_path, ReplacementFile& list);
+
+// The same, handing the records to `write` in batches of whole records,
+// for a list made elsewhere than in a file (in memory).
+using RecordSink = std::function<void(std::string_view records)>;
+std::int32_t convert_text_list(const std::filesystem::path& text_path, const RecordSink& write);
 
 }  // namespace kyn

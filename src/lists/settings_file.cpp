@@ -13,6 +13,8 @@ namespace kyn {
 
 namespace fs = std::filesystem;
 
+const char* const kSystemSettingsDirectory = KYN_HOST_SETTINGS_DIRECTORY;
+
 std::vector<fs::path> settings_file_places() {
   std::vector<fs::path> places{kSettingsFileName};
   const fs::path user = user_config_directory();

@@ -2,11 +2,14 @@
 // settings file in force, and it is used whole (nothing is merged from the
 // others):
 //
-//   kyn-list.toml                        the working directory's
-//   $XDG_CONFIG_HOME/kyn-list/kyn-list.toml  the user's (~/.config/...)
-//   /etc/kyn-list/kyn-list.toml          the host's, for every user
+//   kyn-list.toml                              the working directory's
+//   $XDG_CONFIG_HOME/kyn-list/kyn-list.toml    the user's (~/.config/...)
+//   kSystemSettingsDirectory/kyn-list.toml     the host's, for every user
 //
-// Names are matched without regard to letter case, as every name is.
+// The host's directory is the one the program was built for: the install's
+// sysconfdir, so /etc/kyn-list for the prefix /usr; a build with its tests
+// has one of its own tree. Names are matched without regard to letter
+// case, as every name is.
 #pragma once
 
 #include <filesystem>
@@ -17,7 +20,8 @@
 namespace kyn {
 
 inline constexpr const char* kSettingsFileName = "kyn-list.toml";
-inline constexpr const char* kSystemSettingsDirectory = "/etc/kyn-list";
+// The host's directory the program was built for (no "/" at its end).
+extern const char* const kSystemSettingsDirectory;
 
 // The files looked for, in order: the working directory's first.
 std::vector<std::filesystem::path> settings_file_places();

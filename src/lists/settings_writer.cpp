@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "lists/settings_file.h"
 #include "text/cp437.h"
 
 namespace kyn {
@@ -70,7 +71,8 @@ std::string settings_file_text(const Settings& settings, bool commented) {
   SettingsWriter out(commented);
   out.note("The settings of kyn-list. The first there is of kyn-list.toml in the");
   out.note("working directory, ~/.config/kyn-list/kyn-list.toml and");
-  out.note("/etc/kyn-list/kyn-list.toml is used, whole: a table left out keeps its");
+  out.note(std::string(kSystemSettingsDirectory) + "/" + kSettingsFileName +
+           " is used, whole: a table left out keeps its");
   out.note("built-in value. Text is UTF-8.");
   if (commented) {
     out.note("Each line that begins with \"#\" and no blank shows a key with its");

@@ -207,7 +207,7 @@ TEST_F(PrepareListFileTest, OwnCopyIsMadeWithTheMessageAndMadeAgainOnlyWhenTheTe
     EXPECT_EQ(start.row_text(1), s.converted ? "making random access file KYN-LIST.RND...done" : "")
         << screen_dump(start.console);
     ASSERT_TRUE(start.list.is_open());
-    EXPECT_EQ(start.list.path(), location.list_file);
+    EXPECT_EQ(start.list.path(), start.location.list_file) << "the copy as it was found";
     const std::string records = read_file(location.list_file);
     EXPECT_EQ(start.list.length_in_bytes(), static_cast<std::int64_t>(records.size()));
     EXPECT_EQ(records, records_of(lines));

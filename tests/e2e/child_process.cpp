@@ -1,11 +1,15 @@
 #include "e2e/child_process.h"
 
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string_view>
 #include <system_error>
@@ -13,6 +17,8 @@
 extern char** environ;
 
 namespace kyn::e2e {
+
+namespace fs = std::filesystem;
 
 std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
   if (status.signal != 0) {
@@ -25,6 +31,46 @@ ExitStatus status_from_wait(int wait_status) {
   if (WIFSIGNALED(wait_status)) return ExitStatus{-1, WTERMSIG(wait_status)};
   return ExitStatus{WEXITSTATUS(wait_status), 0};
 }
+
+namespace {
+
+// The programs' own user settings: an empty kyn-list.toml, which gives the
+// built-in values and, being the user's, keeps the host's settings out of
+// force (those of the build's host directory, which name a keeper's list).
+// Made once, before any child is forked, and removed when the process that
+// made it ends.
+class OwnSettings {
+ public:
+  OwnSettings() : maker_(::getpid()) {
+    std::string pattern = (fs::temp_directory_path() / "kyn-e2e-settings-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) fail_system("mkdtemp " + pattern);
+    config_home_ = pattern;
+    fs::create_directory(config_home_ / "kyn-list");
+    std::ofstream(config_home_ / "kyn-list" / "kyn-list.toml")
+        << "# The tests' own settings: the built-in values.\n";
+    // Read by the runs as another user too.
+    fs::permissions(config_home_, fs::perms(0755));
+  }
+  ~OwnSettings() {
+    std::error_code ignored;
+    if (::getpid() == maker_) fs::remove_all(config_home_, ignored);
+  }
+  OwnSettings(const OwnSettings&) = delete;
+  OwnSettings& operator=(const OwnSettings&) = delete;
+
+  const fs::path& config_home() const { return config_home_; }
+
+ private:
+  pid_t maker_;
+  fs::path config_home_;
+};
+
+const fs::path& own_config_home() {
+  static const OwnSettings settings;
+  return settings.config_home();
+}
+
+}  // namespace
 
 std::vector<std::string> program_environment(
     const std::vector<std::pair<std::string, std::string>>& overrides) {
@@ -40,9 +86,10 @@ std::vector<std::string> program_environment(
   variables["TERM"] = "xterm-256color";
   variables["LANG"] = "C.UTF-8";
   variables["LC_ALL"] = "C.UTF-8";
-  // Neither the settings nor the copies of lists of whoever runs the tests:
-  // no directory can be made under /dev/null.
-  variables["XDG_CONFIG_HOME"] = "/dev/null/config";
+  // Neither the settings nor the copies of lists of whoever runs the tests
+  // or of the host: settings of the tests' own, and no directory can be
+  // made under /dev/null.
+  variables["XDG_CONFIG_HOME"] = own_config_home().string();
   variables["XDG_CACHE_HOME"] = "/dev/null/cache";
   for (const auto& [name, value] : overrides) variables[name] = value;
   std::vector<std::string> result;

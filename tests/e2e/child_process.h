@@ -31,8 +31,10 @@ ExitStatus status_from_wait(int wait_status);
 
 // The environment the program sees: the test's own, with the terminal type
 // and a UTF-8 locale fixed, no LINES/COLUMNS that would override the
-// window size curses reads from the terminal, and XDG_CONFIG_HOME and
-// XDG_CACHE_HOME where nothing is; then `overrides`.
+// window size curses reads from the terminal, XDG_CONFIG_HOME holding
+// settings of the tests' own (empty: the built-in values, and the host's
+// file out of force) and XDG_CACHE_HOME where nothing can be made; then
+// `overrides`.
 std::vector<std::string> program_environment(
     const std::vector<std::pair<std::string, std::string>>& overrides);
 

@@ -16,6 +16,7 @@
 #include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"
 #include "e2e/terminal_modes.h"
+#include "lists/settings_file.h"
 #include "support/temp_dir.h"
 
 namespace kyn::e2e {
@@ -299,9 +300,11 @@ TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_
   }
 }
 
-// The working directory's file before the user's (XDG_CONFIG_HOME), which
-// is used whole: --help names the one in force, a fault in the user's is
-// named with its directory, and the list's directory it names is read.
+// The working directory's file before the user's (XDG_CONFIG_HOME), and
+// the user's before the host's (the tests' host, whose file names a list
+// of its own), each used whole: --help names the one in force, a fault in
+// the user's is named with its directory, and the list's directory it
+// names is read.
 TEST(EndToEndSettingsInForce, help_and_faults_name_the_file_in_force_and_its_list_is_read) {
   ScratchDir work;
   ScratchDir config;
@@ -322,7 +325,8 @@ TEST(EndToEndSettingsInForce, help_and_faults_name_the_file_in_force_and_its_lis
     return help.stdout_bytes.find("used whole; " + in_force + ".\n") != std::string::npos;
   };
 
-  EXPECT_TRUE(help_names("none is there, so the built-in values are in force"));
+  EXPECT_TRUE(help_names("the one in force here is " +
+                         (fs::path(kSystemSettingsDirectory) / kSettingsFileName).string()));
   kyn::testing::write_file(user_file, "[list]\ndirectory = \"" + list_dir.path().string() +
                                           "\"\n[departments]\nqrt = \"Hjortron\"\n");
   EXPECT_TRUE(help_names("the one in force here is " + user_file.string()));

@@ -2,7 +2,8 @@
 // (mode 1777): files a user plants there, a set another user's run left
 // half done, and a lock file another user made private. The program runs
 // as an ordinary user (uid 65534, dropped to from root with setpriv) among
-// files of another (uid 65533); without root these tests are skipped.
+// files of another (uid 65533), from a copy they may reach; without root
+// these tests are skipped.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
+#include "e2e/reachable_program.h"
 #include "e2e/scratch_dir.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
@@ -40,6 +43,7 @@ class SharedDirectory : public ::testing::Test {
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can run the program as other users";
     if (!fs::exists(kSetpriv)) GTEST_SKIP() << "no setpriv";
+    if (!program_) program_.emplace();
     fs::permissions(top_.path(),
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::create_directory(shared_);
@@ -62,11 +66,11 @@ class SharedDirectory : public ::testing::Test {
     return kyn::testing::read_file(shared_ / name);
   }
 
-  static std::vector<std::string> setpriv_arguments(uid_t uid,
-                                                    const std::vector<std::string>& arguments) {
+  std::vector<std::string> setpriv_arguments(uid_t uid,
+                                             const std::vector<std::string>& arguments) const {
     std::vector<std::string> command = {"--reuid=" + std::to_string(uid),
                                         "--regid=" + std::to_string(uid), "--clear-groups", "--",
-                                        kyn_list_program().string()};
+                                        program_->path().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
   }
@@ -83,6 +87,7 @@ class SharedDirectory : public ::testing::Test {
     return run_without_terminal(kyn_list_program(), dir.path(), {}, kDefaultTimeout, arguments);
   }
 
+  std::optional<ReachableProgram> program_;  // the users' to run
   kyn::testing::TempDir top_;
   fs::path shared_ = top_ / "shared";
   std::string sample_;

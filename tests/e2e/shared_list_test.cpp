@@ -4,7 +4,8 @@
 // work, their result files land in the user's working directory and are
 // those a run beside a list of one's own gives, and nothing in the list's
 // directory changes, byte or time. The rows need root to run the program
-// as another user and are skipped otherwise.
+// as another user and are skipped otherwise; the user runs a copy of the
+// program it may reach.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
+#include "e2e/reachable_program.h"
 #include "e2e/scratch_dir.h"
 #include "support/temp_dir.h"
 
@@ -74,6 +77,7 @@ class EndToEndSharedList : public ::testing::Test {
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "running the program as another user needs root";
     if (!fs::exists(kSetpriv)) GTEST_SKIP() << "no setpriv here";
+    if (!program_) program_.emplace();
     // The temporary directory is the test's alone; the user may enter it.
     fs::permissions(top_.path(), fs::perms(0755));
     fs::create_directory(list_dir_);
@@ -115,7 +119,7 @@ class EndToEndSharedList : public ::testing::Test {
                                         "HOME=" + home_.string(),
                                         "XDG_CONFIG_HOME=" + (home_ / ".config").string(),
                                         "XDG_CACHE_HOME=" + (home_ / ".cache").string(),
-                                        kyn_list_program().string()};
+                                        program_->path().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
   }
@@ -127,6 +131,13 @@ class EndToEndSharedList : public ::testing::Test {
   PipedRun run_beside_own_list(const std::vector<std::string>& arguments) const {
     return run_without_terminal(kyn_list_program(), reference_.path(), {}, kDefaultTimeout,
                                 arguments);
+  }
+
+  // A query's answer with the list it is from named in its first line.
+  std::string naming_the_list(const std::string& answer) const {
+    const std::size_t end = answer.find('\n');
+    return answer.substr(0, end) + " (in the list of " + list_dir_.string() + ")" +
+           answer.substr(end);
   }
 
   // The user's own copies of lists.
@@ -148,13 +159,17 @@ class EndToEndSharedList : public ::testing::Test {
       const PipedRun user = run_as_user(arguments);
       const PipedRun reference = run_beside_own_list(arguments);
       EXPECT_EQ(user.status, reference.status) << user.stderr_bytes;
-      EXPECT_EQ(user.stdout_bytes, reference.stdout_bytes);
+      // The answer to a mail program says which list it is from.
+      EXPECT_EQ(user.stdout_bytes, arguments.front() == "--query"
+                                       ? naming_the_list(reference.stdout_bytes)
+                                       : reference.stdout_bytes);
       EXPECT_EQ(user.stderr_bytes, reference.stderr_bytes);
       EXPECT_EQ(result_files_in(work_), result_files_in(reference_.path()));
     }
     EXPECT_FALSE(result_files_in(work_).empty());
   }
 
+  std::optional<ReachableProgram> program_;  // the user's to run
   kyn::testing::TempDir top_;
   const fs::path list_dir_ = top_ / "kyn";
   const fs::path home_ = top_ / "home";
@@ -177,8 +192,8 @@ TEST_F(EndToEndSharedList, a_stale_list_there_gives_the_hits_of_the_text_list_as
   expect_every_command_as_beside_own_list();
   const PipedRun query = run_as_user({"--query", "zebulon"});
   EXPECT_EQ(query.stdout_bytes,
-            "1 entry holds zebulon\nzebulon.zetterqvist@qrt.kyn.example\tZetterqvist "
-            "Zebulon\tHjortronl\u00e4ra\n");
+            naming_the_list("1 entry holds zebulon\nzebulon.zetterqvist@qrt.kyn.example\t"
+                            "Zetterqvist Zebulon\tHjortronl\u00e4ra\n"));
   EXPECT_EQ(snapshot(list_dir_), before) << "the list's directory is as it was";
   EXPECT_TRUE(own_copy_made());
 
@@ -215,8 +230,9 @@ TEST_F(EndToEndSharedList, runs_during_the_keepers_conversions_see_one_whole_lis
   constexpr int kEntries = 100'000;
   const std::string versions[] = {list_with_qrt_every(kEntries, 10),
                                   list_with_qrt_every(kEntries, 25)};
-  const std::string answers[] = {std::to_string(kEntries / 10) + " hits\n",
-                                 std::to_string(kEntries / 25) + " hits\n"};
+  const std::string in_the_list = " hits in the list of " + list_dir_.string() + "\n";
+  const std::string answers[] = {std::to_string(kEntries / 10) + in_the_list,
+                                 std::to_string(kEntries / 25) + in_the_list};
   keep_list(versions[0], versions[0], true);
   std::atomic<bool> keeping{true};
   std::thread keeper([&] {
@@ -256,7 +272,9 @@ TEST_F(EndToEndSharedList, runs_during_the_keepers_conversions_see_one_whole_lis
   if (fs::exists(copies)) {
     for (const auto& folder : fs::directory_iterator(copies))
       for (const auto& file : fs::directory_iterator(folder))
-        EXPECT_EQ(file.path().filename(), "KYN-LIST.RND") << "nothing else stays behind";
+        EXPECT_TRUE(file.path().filename() == "KYN-LIST.RND" ||
+                    file.path().filename() == "KYN-LIST.SRC")
+            << file.path() << ": nothing else stays behind";
   }
 }
 

@@ -195,8 +195,17 @@ class Scratch:
     def __init__(self, kyn_list):
         self.kyn_list = kyn_list
         self.path = pathlib.Path(tempfile.mkdtemp(prefix="kyn-formats-"))
-        # The readers keep their state and temporary files here too.
-        self.env = dict(os.environ, HOME=str(self.path), TMPDIR=str(self.path),
+        # The readers keep their state and temporary files here too, and
+        # kyn-list its user settings: empty, so the built-in values are in
+        # force and the host's settings are not.
+        home = {"HOME": self.path, "TMPDIR": self.path,
+                "XDG_CONFIG_HOME": self.path / ".config", "XDG_CACHE_HOME": self.path / ".cache",
+                "XDG_DATA_HOME": self.path / ".local/share",
+                "XDG_STATE_HOME": self.path / ".local/state"}
+        settings = self.path / ".config/kyn-list/kyn-list.toml"
+        settings.parent.mkdir(parents=True)
+        settings.write_text("# The tests' own settings: the built-in values.\n")
+        self.env = dict(os.environ, **{name: str(path) for name, path in home.items()},
                         LC_ALL="C.UTF-8", PATH=READER_PATH)
 
     def make_list(self):

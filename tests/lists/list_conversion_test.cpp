@@ -1,6 +1,7 @@
 // The employee list: converting the text list into records.
 #include "lists/list_conversion.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,6 +158,28 @@ TEST_F(ConvertTextListTest, ListBeyondSixteenBitRecordNumbersIsReadRight) {
   }
   list.read_record(kLines + 1);
   EXPECT_TRUE(list.at_end());
+}
+
+// A text list changed within the second its list file was made in is a
+// change: the times are compared to the nanosecond.
+TEST(TextListNewerThanListTest, times_count_to_the_nanosecond) {
+  const struct {
+    long text_nanoseconds;
+    bool newer;
+  } cases[] = {{500'000'001, true}, {500'000'000, false}, {499'999'999, false}};
+  const TempDir dir;
+  dir.write("E-MAIL.KYN", text_list_of(numbered_lines(70, "x")));
+  dir.write("KYN-LIST.RND", records_of(numbered_lines(70, "x")));
+  const auto set_time = [&](const char* name, long nanoseconds) {
+    const timespec times[2] = {{1'700'000'000, nanoseconds}, {1'700'000'000, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / name).c_str(), times, 0), 0);
+  };
+  set_time("KYN-LIST.RND", 500'000'000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text_nanoseconds);
+    set_time("E-MAIL.KYN", c.text_nanoseconds);
+    EXPECT_EQ(text_list_newer_than_list(dir / "E-MAIL.KYN", dir / "KYN-LIST.RND"), c.newer);
+  }
 }
 
 }  // namespace
