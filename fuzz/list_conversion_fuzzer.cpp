@@ -1,8 +1,9 @@
 // Any bytes as the text list: the conversion never fails on them, and the
 // records it writes are those a plain conversion written from the rules
-// gives: lines end at CR LF, LF or CR, a Ctrl-Z ends the text, a text that
-// is UTF-8 throughout with a character of more than one byte is turned
-// into code page 437 first, and every line is cut or filled to 80 bytes.
+// gives: lines end at CR LF or LF (any other CR is a character of its
+// line), a Ctrl-Z ends the text, a text that is UTF-8 throughout with a
+// character of more than one byte is turned into code page 437 first, and
+// every line is cut or filled to 80 bytes.
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -76,9 +77,9 @@ std::string plain_conversion(std::string_view bytes) {
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\r') {
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       end_line();
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++i;
     } else if (c == '\n') {
       end_line();
     } else {

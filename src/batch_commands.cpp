@@ -260,7 +260,7 @@ int run_query(const CommandLine& command_line, const Settings& settings) {
   // would misread goes out quoted.
   for (const ListEntry& entry : entries) {
     const std::string address = cp437::to_utf8(entry.address);
-    std::printf("%s\t%s\t%s\n", mail_address(address).value_or(address).c_str(),
+    std::printf("%s\t%s\t%s\n", query_address(address).c_str(),
                 cp437::to_utf8(entry.name).c_str(), cp437::to_utf8(entry.department).c_str());
   }
   return exit_status::kDone;

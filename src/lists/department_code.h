@@ -29,6 +29,18 @@ constexpr CodeFault code_fault(std::string_view code) {
   return CodeFault::kNone;
 }
 
+// Whether UTF-8 `text` holds a control character: C0, DEL or C1.
+constexpr bool holds_control_character(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) return true;
+  }
+  return false;
+}
+
 // Whether a department table may hold `code`, given in UTF-8: one the
 // dialogue can type and match. Besides the rule above it is not empty, and
 // it holds no capital A-Z, since what is typed is lower-cased before it is
@@ -38,13 +50,7 @@ constexpr CodeFault table_code_fault(std::string_view code) {
   const CodeFault searched = code_fault(code);
   if (searched != CodeFault::kNone) return searched;
   if (code.empty()) return CodeFault::kEmpty;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(code[i]);
-    const bool c1 = byte == 0xC2 && i + 1 < code.size() &&
-                    static_cast<unsigned char>(code[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(code[i + 1]) <= 0x9F;
-    if (byte < 0x20 || byte == 0x7F || c1) return CodeFault::kHoldsControl;
-  }
+  if (holds_control_character(code)) return CodeFault::kHoldsControl;
   if (code.front() == ' ' || code.back() == ' ') return CodeFault::kEdgeBlank;
   for (const char c : code)
     if (c >= 'A' && c <= 'Z') return CodeFault::kHoldsCapital;

@@ -13,13 +13,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lists/ascii_address.h"
 #include "lists/census_address.h"
 #include "lists/list_conversion.h"
 #include "lists/list_encoding.h"
+#include "lists/list_entry.h"
+#include "lists/mail_address.h"
 #include "lists/text_list_reader.h"
 #include "records/record_file.h"
 #include "text/ascii_case.h"
-#include "text/blank_trim.h"
 #include "text/cp437.h"
 #include "text/utf8_text.h"
 #include "text/visible_text.h"
@@ -117,6 +119,19 @@ class FirstLines {
   std::size_t used_ = 0;
 };
 
+bool control_character(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// An address line without the blanks and control characters around its
+// text, which have findings of their own.
+std::string_view address_text(std::string_view line) {
+  const auto outside = [](char c) { return c == ' ' || control_character(c); };
+  while (!line.empty() && outside(line.front())) line.remove_prefix(1);
+  while (!line.empty() && outside(line.back())) line.remove_suffix(1);
+  return line;
+}
+
 // What a control character looks like on the screens.
 std::string shown_as(char c) {
   return c == '\0' ? std::string("a blank") : quoted(std::string_view(&c, 1));
@@ -169,19 +184,23 @@ class ListChecker final : public TextListLines {
   std::int64_t count() const { return count_; }
 
  private:
-  // A tab or another control character in a line is kept by every file
-  // made from it: an address indented with a tab reaches a mail's CC line
-  // with the tab. Lines end at CR and LF, and a Ctrl-Z ends the text, so
-  // none of those three is met here.
+  // A tab or another control character in a line (C0, DEL) is kept by
+  // every file made from it: an address indented with a tab reaches a
+  // mail's CC line with the tab. Lines end at LF, and a Ctrl-Z ends the
+  // text, so neither is met here; a CR that ends no line is.
   void control_characters(std::int32_t line, std::string_view text) {
     std::string controls;
     for (const char c : text)
-      if (static_cast<unsigned char>(c) < 0x20 && controls.find(c) == std::string::npos)
-        controls += c;
+      if (control_character(c) && controls.find(c) == std::string::npos) controls += c;
     if (controls.empty()) return;
     if (controls == "\t") {
       found(line, "a tab, which the screens show as " + shown_as('\t') +
                       " and the files keep, a mail too: put blanks in its place");
+    } else if (controls == "\r") {
+      const std::string shown = shown_as('\r');
+      found(line,
+            "a CR that ends no line (a line ends at CR LF or LF), which the screens show as " +
+                shown + " and the files keep: remove it, or end the line there");
     } else if (controls.size() == 1) {
       found(line, "a control character " + character_name(static_cast<char32_t>(controls[0])) +
                       ", which the screens show as " + shown_as(controls[0]) +
@@ -215,9 +234,10 @@ class ListChecker final : public TextListLines {
   void check_entry_line(std::int32_t n, std::string_view text) {
     const std::size_t at = text.find('@');
     if (at == std::string_view::npos) return;
-    const std::string_view address = trim_blanks(text);
+    const std::string_view address = address_text(text);
     if (address.find(' ') != std::string_view::npos)
       found(n, "a blank inside the address " + quoted(address));
+    check_mail_forms(n, text);
     const std::size_t period = text.find('.', at + 1);
     if (period == std::string_view::npos) {
       found(n, "no \".\" after the \"@\": the address names no department code");
@@ -232,6 +252,45 @@ class ListChecker final : public TextListLines {
       check_department_name(n, text);
     }
     check_repeated(n, address);
+  }
+
+  // Each word of the line that holds "@", as addresses_in takes them,
+  // in one pass and without a list of them made for every line.
+  void check_mail_forms(std::int32_t n, std::string_view line) {
+    std::size_t start = 0;
+    bool holds_at = false;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+      if (i < line.size() && !is_address_separator(line[i])) {
+        holds_at = holds_at || line[i] == '@';
+        continue;
+      }
+      if (holds_at) check_mail_form(n, line.substr(start, i - start));
+      start = i + 1;
+      holds_at = false;
+    }
+  }
+
+  // Mail programs refuse a domain with no ASCII form, and a mutt alias
+  // that holds one with it; a domain that is no dot-atom they misread
+  // ("kyn.(example)" as "kyn." and a comment). The formats leave out such
+  // an address. A control character has a finding of its own.
+  void check_mail_form(std::int32_t n, std::string_view address) {
+    bool ascii = true;
+    for (const char c : address) {
+      if (control_character(c)) return;
+      ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    // Most addresses are ASCII, the same in UTF-8.
+    if (!ascii) utf8_.assign(cp437::to_utf8(address));
+    const std::string_view utf8 = ascii ? address : std::string_view(utf8_);
+    const std::optional<std::string> fault = mail_address_fault(utf8);
+    if (!fault) return;
+    if (ascii_domain_fault(utf8.substr(utf8.rfind('@') + 1)))
+      found(n, "the address " + quoted(address) + ": " + *fault +
+                   "; mail programs refuse it, and the mutt aliases and the LDIF leave it out");
+    else
+      found(n, "the address " + quoted(address) + ": " + *fault +
+                   ", and the mutt aliases leave it out");
   }
 
   // The census names a department from the line before its first address;
@@ -263,6 +322,7 @@ class ListChecker final : public TextListLines {
   std::unordered_set<std::string> named_codes_;  // as the census lowers them
   FirstLines first_lines_;
   std::string folded_;
+  std::string utf8_;  // an address beyond ASCII, in UTF-8
   std::string previous_;
   bool previous_is_entry_ = false;
   std::string code_;

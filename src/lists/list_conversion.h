@@ -68,10 +68,10 @@ inline constexpr const char* kListChangedMessage =
 
 // Writes the lines of the text list at `text_path` as records 1, 2, ... to
 // `list` (not committed); returns the number of lines. The lines are those
-// of read_text_list (lists/text_list_reader.h): ended by CR LF, LF or CR up
-// to a Ctrl-Z, a list written in UTF-8 turned into code page 437 first (a
-// character the code page lacks becomes "?"), a line longer than 80
-// characters then cut. Memory stays bounded whatever the file holds.
+// of read_text_list (lists/text_list_reader.h): ended by CR LF or LF up to
+// a Ctrl-Z (a lone CR is a character of its line), a list written in UTF-8 turned into code page
+// 437 first (a character the code page lacks becomes "?"), a line longer than 80 characters then
+// cut. Memory stays bounded whatever the file holds.
 std::int32_t convert_text_list(const std::filesystem::path& text_path, ReplacementFile& list);
 
 // The same, handing the records to `write` in batches of whole records,

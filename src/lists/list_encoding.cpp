@@ -111,19 +111,16 @@ class LetterCount {
   std::string word_;
 };
 
-// The line (from 1) the byte at `offset` stands on: CR LF, a lone CR and a
-// lone LF each end a line, as the reader has it.
+// The line (from 1) the byte at `offset` stands on: each LF ends a line
+// (alone or after a CR), as the reader has it.
 std::int32_t line_at(RegularFileReader& text, std::vector<char>& buffer, std::uint64_t offset) {
   text.rewind();
   std::int64_t line_ends = 0;
-  char previous = '\n';
   for (std::uint64_t at = 0; at < offset;) {
     const std::string_view chunk = text.read_chunk(buffer);
     if (chunk.empty()) break;
-    for (std::size_t i = 0; i < chunk.size() && at < offset; ++i, ++at) {
-      if (chunk[i] == '\r' || (chunk[i] == '\n' && previous != '\r')) ++line_ends;
-      previous = chunk[i];
-    }
+    for (std::size_t i = 0; i < chunk.size() && at < offset; ++i, ++at)
+      if (chunk[i] == '\n') ++line_ends;
   }
   return static_cast<std::int32_t>(line_ends + 1);
 }

@@ -8,9 +8,6 @@
 namespace kyn {
 namespace {
 
-// What separates the addresses of one line.
-constexpr std::string_view kAddressSeparators = " ,;<>\t";
-
 // Where `pattern` first stands in `line`, A-Z in either case, as the
 // extraction finds a code.
 std::size_t find_ignoring_ascii_case(std::string_view line, std::string_view pattern) {

@@ -26,6 +26,14 @@ struct ListEntry {
 ListEntry list_entry(std::string_view entry_line, std::string_view address_line,
                      std::string_view pattern = "@");
 
+// What separates the addresses of one address line.
+inline constexpr std::string_view kAddressSeparators = " ,;<>\t";
+constexpr bool is_address_separator(char c) {
+  for (const char separator : kAddressSeparators)
+    if (c == separator) return true;
+  return false;
+}
+
 // Every word of the address line `address_line` that holds "@", in order.
 std::vector<std::string_view> addresses_in(std::string_view address_line);
 

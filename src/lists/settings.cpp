@@ -225,6 +225,11 @@ class SettingsReader {
                                     ": a department code may hold only characters of code page "
                                     "437");
       Department department{code, text_of(code_key, value, row.what)};
+      // A name is one line of the screens and one field of the census's
+      // files: a line end or another control character would break either.
+      if (holds_control_character(value.as_string()->get()))
+        fail(value.source(),
+             quoted(code_key.str()) + ": a department name may not hold control characters");
       utf8_names.push_back(value.as_string()->get());
       const std::size_t row_width = department.code.size() + 3 + department.name.size();
       if (row_width > kScreenColumns)

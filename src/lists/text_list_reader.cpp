@@ -38,8 +38,10 @@ bool is_utf8_text(RegularFileReader& text, std::vector<char>& buffer) {
 }
 
 // Cuts the text into lines as its bytes arrive, whatever the chunk
-// boundaries. CR LF, a lone LF and a lone CR each end one line; a line
-// keeps its first 80 bytes.
+// boundaries. CR LF and a lone LF each end one line; a CR before anything
+// but LF ends none and is a character of its line, which the record keeps
+// (an editor that saved it meant no line end there, and the text before
+// it is never lost). A line keeps its first 80 bytes.
 class LineSplitter {
  public:
   LineSplitter(TextListLines& lines, const fs::path& text_path)
@@ -47,30 +49,30 @@ class LineSplitter {
 
   // Takes the next bytes of the text, with the characters among them that
   // had no glyph; false once the end of text is seen. The bytes between
-  // line ends are taken a run at a time: the next CR, LF and Ctrl-Z of the
+  // line ends are taken a run at a time: the next LF and Ctrl-Z of the
   // chunk are each looked for once, with memchr, and looked for again only
-  // once passed.
+  // once passed. A CR at the end of a run waits to see what follows it,
+  // in this chunk or the next.
   bool take(std::string_view bytes, std::span<const MissingGlyph> missing = {}) {
     missing_in_chunk_ = missing;
-    NextByte cr(bytes, '\r');
     NextByte lf(bytes, '\n');
     NextByte end_of_text(bytes, kEndOfText);
     std::size_t at = 0;
     while (at < bytes.size()) {
-      if (after_cr_) {
-        after_cr_ = false;
-        if (bytes[at] == '\n') {  // the LF of a CR LF pair
-          ++at;
-          continue;
-        }
-      }
-      const std::size_t stop =
-          std::min({cr.at_or_after(at), lf.at_or_after(at), end_of_text.at_or_after(at)});
-      add_to_line(bytes.substr(at, stop - at), at);
+      const std::size_t stop = std::min(lf.at_or_after(at), end_of_text.at_or_after(at));
+      std::string_view run = bytes.substr(at, stop - at);
+      if (!run.empty()) add_held_cr();
+      const bool ends_with_cr = !run.empty() && run.back() == '\r';
+      if (ends_with_cr) run.remove_suffix(1);
+      add_to_line(run, at);
+      held_cr_ = held_cr_ || ends_with_cr;
       if (stop == bytes.size()) break;
-      if (bytes[stop] == kEndOfText) return false;
+      if (bytes[stop] == kEndOfText) {
+        add_held_cr();
+        return false;
+      }
+      held_cr_ = false;  // the CR of a CR LF pair
       end_line();
-      after_cr_ = bytes[stop] == '\r';
       at = stop + 1;
     }
     return true;
@@ -81,6 +83,7 @@ class LineSplitter {
 
   // A last line without a line end is a line too; returns the line count.
   std::int32_t finish() {
+    add_held_cr();
     if (line_open_) end_line();
     return number_;
   }
@@ -106,6 +109,15 @@ class LineSplitter {
     char byte_;
     std::size_t found_ = 0;
   };
+
+  // A CR that turned out to end no line.
+  void add_held_cr() {
+    if (!held_cr_) return;
+    held_cr_ = false;
+    line_open_ = true;
+    if (line_.size() < kKeptCharacters) line_ += '\r';
+    ++length_;
+  }
 
   // `run` stands at `offset` in the chunk.
   void add_to_line(std::string_view run, std::size_t offset) {
@@ -139,7 +151,7 @@ class LineSplitter {
   std::size_t length_ = 0;
   std::vector<char32_t> missing_glyphs_;
   bool line_open_ = false;  // bytes have come since the last line end
-  bool after_cr_ = false;
+  bool held_cr_ = false;    // a CR that may be the first half of CR LF
   std::int32_t number_ = 0;
 };
 
@@ -149,9 +161,9 @@ class LostLines {
  public:
   void take(std::string_view bytes) {
     for (const char byte : bytes) {
-      if (byte == '\r' || byte == '\n') {
+      if (byte == '\n') {
         end_line();
-      } else if (byte != ' ' && byte != kEndOfText) {
+      } else if (byte != ' ' && byte != '\r' && byte != kEndOfText) {
         holds_text_ = true;
       }
     }

@@ -39,8 +39,9 @@ struct EarlyEndOfText {
 };
 
 // Reads the text list at `text_path` into `lines`; returns the number of
-// lines. Lines end at CR LF, LF or CR, and a last line without a line end
-// is a line too; a Ctrl-Z ends the text. With `early_end` given, the rest
+// lines. Lines end at CR LF or LF (a CR before anything else is a
+// character of its line), and a last line without a line end is a line
+// too; a Ctrl-Z ends the text. With `early_end` given, the rest
 // of the file after a Ctrl-Z is read too, and `early_end` tells of the
 // Ctrl-Z when anything but blanks, line ends and Ctrl-Z follows it. Only a text that is UTF-8
 // throughout, up to the end of text, and holds a character of more than

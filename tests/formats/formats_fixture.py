@@ -36,8 +36,8 @@ Hit = collections.namedtuple("Hit", "name department code address")
 # its first comma, the department the rest, both without the blanks around
 # them; of an address line with two addresses, each department gets the one
 # that holds its "@code.". The entries of sjo, fen, fal, mark, kan, qrtx,
-# odlx and -1 are no hits, though some of their addresses hold "qrt" or
-# "odl".
+# odlx, -1, iana and [192 are no hits, though some of their addresses hold
+# "qrt" or "odl".
 HITS = [
     Hit("Andersson Anna", "Registraturen", "qrt", "anna.andersson@qrt.kyn.example"),
     Hit("Åkerström-Öhrnäs Åsa-Märta Ingegärd Björklöf Sjögård Hällström Östlund",
@@ -66,6 +66,14 @@ NOT_IN_LDIF = {"KARIN.LIND@qrt.kyn.example", "åsa.ek@qrt.kyn.example"}
 # An address no mail program reads (mutt would drop "(example)" as a
 # comment): left out of the mutt alias, and named.
 NOT_IN_MUTT = {"tor@odl.kyn.(example)"}
+
+# Three addresses of departments that are no hits, which mail programs read
+# only as the list has them: a domain whose ASCII form is too long (mutt
+# refuses the whole alias that holds it, "Bad IDN"), a local part that is a
+# quoted string already, and an address literal.
+NO_ASCII_DOMAIN = "mats.alby@sjo." + "ö" * 60 + ".se"
+QUOTED_ALREADY = '"cilla.citat"@iana.kyn.example'
+ADDRESS_LITERAL = "lo@[192.0.2.1]"
 
 
 def entry_of(address):
@@ -106,15 +114,25 @@ QUERIES = [
 
 ATOM = r"[A-Za-z0-9!#$%&'*+\-/=?^_`{|}~\u0080-\U0010FFFF]+"
 DOT_ATOM = re.compile(rf"{ATOM}(\.{ATOM})*")
+QUOTED_STRING = re.compile(r'"([^"\\]|\\.)*"')
 
 
 def as_mail_programs_read(address):
-    """An address as RFC 5322 writes it: a local part that is no dot-atom in
-    quotes, with a backslash before each quote and backslash."""
+    """An address as RFC 5322 writes it: a local part that is no dot-atom
+    nor a quoted string already in quotes, with a backslash before each
+    quote and backslash."""
     local, _, domain = address.rpartition("@")
-    if DOT_ATOM.fullmatch(local):
+    if DOT_ATOM.fullmatch(local) or QUOTED_STRING.fullmatch(local):
         return address
     return '"' + re.sub(r'(["\\])', r"\\\1", local) + '"@' + domain
+
+
+def as_the_query_gives(address):
+    """An address as --query answers it: as mail programs read it, and in
+    angle brackets where its local part is quoted, which NeoMutt reads as
+    an address only there."""
+    written = as_mail_programs_read(address)
+    return f"<{written}>" if written.startswith('"') else written
 
 
 def every_entry():

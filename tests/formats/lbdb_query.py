@@ -5,7 +5,7 @@ the first line of the query (its status) not among them."""
 
 import shlex
 
-from formats_fixture import QUERIES, as_mail_programs_read, run_test
+from formats_fixture import QUERIES, as_the_query_gives, run_test
 
 MODULE = """\
 m_kyn_query()
@@ -29,7 +29,7 @@ def test(scratch, checks):
         checks.equal(f"lbdbq {texts[0]}: exit status", result.returncode, 0 if expected else 1)
         checks.same_hits(f"lbdbq {texts[0]} (address, name, comment)",
                          [line.split("\t") for line in lines[1:]],
-                         [(as_mail_programs_read(address), name, department)
+                         [(as_the_query_gives(address), name, department)
                           for address, name, department in expected])
 
 

@@ -1,13 +1,15 @@
 """--format ldif loaded into a real OpenLDAP: a slapd of the test's own,
 configured in the scratch directory (mdb, suffix dc=kyn,dc=example, the
-core, cosine and inetorgperson schemas), takes the base entry with slapadd,
-offline, and serves it on a free port of 127.0.0.1 only; ldapadd then adds
-the program's LDIF as it is, whole, and ldapsearch finds each hit by its
-address with its cn, sn and ou, and one entry for each department code.
-A domain with a national letter is in its ASCII form; the hits a directory
-cannot hold (a local part that is not ASCII, a DN met before in another
-letter case) are left out and named on stderr. The server is stopped by
-its pid, and waited for, however the test ends.
+core, cosine and inetorgperson schemas), empty, serving on a free port of
+127.0.0.1 only; ldapadd adds the program's LDIF as it is, whole, its base
+entry first, and ldapsearch finds each hit by its address with its cn, sn
+and ou, one entry for each department code, and the base. A domain with a
+national letter is in its ASCII form; the hits a directory cannot hold (a
+local part that is not ASCII, a DN met before in another letter case, the
+empty code's "ou=") are left out and named on stderr. Run again, as the
+README says, with ldapadd -c, the LDIF meets only "Already exists" and
+leaves the directory as it was. The server is stopped by its pid, and
+waited for, however the test ends.
 
 The program's LDIF goes in through ldapadd rather than slapadd: slapadd
 reads no "version: 1" line, which RFC 2849 puts first and ldapadd reads."""
@@ -26,14 +28,6 @@ SCHEMAS = "/etc/ldap/schema"  # Debian's slapd puts them there
 MODULES = "/usr/lib/ldap"
 ROOT_DN = f"cn=admin,{LDAP_BASE}"
 ROOT_PASSWORD = "only-for-this-test"  # the server listens on 127.0.0.1 for the test alone
-
-BASE_ENTRY = f"""dn: {LDAP_BASE}
-objectClass: top
-objectClass: dcObject
-objectClass: organization
-dc: kyn
-o: KYN
-"""
 
 
 def check_ldif_text(raw, checks):
@@ -123,8 +117,10 @@ class Server:
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 return False  # it ended: the port was taken, or the configuration is bad
+            # The root DSE: the directory itself is empty still.
             answer = self.scratch.run(["ldapsearch", "-x", "-H", self.url, "-o", "nettimeout=2",
-                                       "-b", LDAP_BASE, "-s", "base", "-LLL", "dn"], timeout=10)
+                                       "-b", "", "-s", "base", "-LLL", "namingContexts"],
+                                      timeout=10)
             if answer.returncode == 0:
                 return True
             time.sleep(0.1)
@@ -142,8 +138,12 @@ class Server:
 
     def search(self, search_filter, *attributes):
         """The entries found, each a dict of attribute to its list of values."""
+        scope = []
+        if "-s" in attributes:
+            at = attributes.index("-s")
+            scope, attributes = list(attributes[at:at + 2]), attributes[:at] + attributes[at + 2:]
         answer = self.scratch.run(["ldapsearch", "-x", "-H", self.url, "-o", "nettimeout=5",
-                                   "-o", "ldif-wrap=no", "-LLL", "-b", LDAP_BASE,
+                                   "-o", "ldif-wrap=no", "-LLL", "-b", LDAP_BASE, *scope,
                                    search_filter, *attributes], timeout=20, expect=0)
         return parse_ldif(answer.stdout)
 
@@ -166,14 +166,10 @@ def parse_ldif(raw):
     return entries
 
 
-def slapadd(scratch, conf, ldif):
-    # -q would skip the schema checks that make the load a test
-    scratch.run(["slapadd", "-f", str(conf), "-l", str(ldif)], timeout=30, expect=0)
-
-
-def ldapadd(server, ldif):
-    server.scratch.run(["ldapadd", "-x", "-H", server.url, "-o", "nettimeout=5", "-D", ROOT_DN,
-                        "-w", ROOT_PASSWORD, "-f", str(ldif)], timeout=30, expect=0)
+def ldapadd(server, ldif, *options, expect=0):
+    return server.scratch.run(["ldapadd", *options, "-x", "-H", server.url, "-o", "nettimeout=5",
+                               "-D", ROOT_DN, "-w", ROOT_PASSWORD, "-f", str(ldif)], timeout=30,
+                              expect=expect)
 
 
 LDIF_HITS = [hit for hit in HITS if hit.address not in NOT_IN_LDIF]
@@ -216,6 +212,14 @@ def check_hits(server, checks):
                     f"{hit.address} is no inetOrgPerson: {entry.get('objectclass')}")
 
 
+def check_base(server, checks):
+    found = server.search("(objectClass=*)", "objectClass", "dc", "o", "-s", "base")
+    checks.equal("the base entry (dn, classes, dc, o)",
+                 [(entry["dn"][0], sorted(entry.get("objectclass", [])), entry.get("dc"),
+                   entry.get("o")) for entry in found],
+                 [(LDAP_BASE, ["dcObject", "organization", "top"], ["kyn"], ["KYN"])])
+
+
 def check_departments(server, checks):
     found = server.search("(objectClass=organizationalUnit)", "ou")
     checks.same_hits("department entries (dn, ou)",
@@ -233,16 +237,36 @@ def test(scratch, checks):
     for address in NOT_IN_LDIF:
         checks.that(f"{address} " in stderr, f"{address} is not named on stderr: {stderr!r}")
     check_ldif_text(ldif.read_bytes(), checks)
-    conf = slapd_conf(scratch)
-    slapadd(scratch, conf, scratch.write("base.ldif", BASE_ENTRY))
-    server = Server(scratch, conf)
+    server = Server(scratch, slapd_conf(scratch))
     try:
         server.start()
         ldapadd(server, ldif)
+        check_base(server, checks)
+        check_hits(server, checks)
+        check_departments(server, checks)
+        add_again(scratch, server, checks)
+        check_base(server, checks)
         check_hits(server, checks)
         check_departments(server, checks)
     finally:
         server.stop()
+
+
+def add_again(scratch, server, checks):
+    """The same hits again, and the empty code's, whose "ou=" no directory
+    takes: every entry is there already, and nothing else is refused."""
+    with open(scratch.path / "E-MAIL.KYN", "ab") as text_list:
+        text_list.write(b"Tom Tim, Drift\r\n   tim@.kyn.example\r\n")
+    scratch.kyn("--convert", expect=0)
+    result = scratch.kyn("--extract", "--format", "ldif", *CODES, "", expect=0)
+    stderr = result.stderr.decode("utf-8", "replace")
+    checks.that("tim@.kyn.example (Tom Tim) is left out of the LDIF" in stderr,
+                f"the empty code's hit is not named on stderr: {stderr!r}")
+    again = ldapadd(server, scratch.write("again.ldif", result.stdout), "-c", expect=None)
+    refusals = re.findall(r"ldap_add: (.*)", again.stderr.decode("utf-8", "replace"))
+    checks.that(refusals and set(refusals) == {"Already exists (68)"},
+                f"ldapadd -c of the LDIF again: {again.stderr.decode('utf-8', 'replace')}")
+    checks.equal("ldapadd -c of the LDIF again: exit status", again.returncode, 68)
 
 
 run_test(test)

@@ -4,12 +4,19 @@ addresses of that code's hits, and the alias of each person that one
 person, but the one no mail program reads, which is
 left out of its alias and named on stderr, and never takes the alias with
 it. NeoMutt writes each mailbox of the expansion as NAME <ADDRESS>, the
-name quoted where it must be, the address as it is and its domain in its
-ASCII form."""
+name quoted where it must be, the address as it is (a quoted local part
+without its quotes) and its domain in its ASCII form.
+
+The departments sjo, iana and [192 hold an address each that only its own
+form reads: a domain with no ASCII form, which NeoMutt refuses with the
+whole alias ("Bad IDN") and so is left out and named; a local part quoted
+already; an address literal, both kept."""
 
 import re
 
-from formats_fixture import ASCII_DOMAINS, DISTINCT_CODES, HITS, NOT_IN_MUTT, hits_of, run_test
+from formats_fixture import (ADDRESS_LITERAL, ASCII_DOMAINS, DISTINCT_CODES, HITS,
+                             NO_ASCII_DOMAIN, NOT_IN_MUTT, QUOTED_ALREADY, every_entry, hits_of,
+                             run_test)
 
 MAILBOX = re.compile(r'\s*(?:"((?:[^"\\]|\\.)*)"|([^<"]*?))\s*<([^>]*)>\s*(?:,|$)')
 
@@ -47,7 +54,32 @@ def mailboxes(expansion):
 
 def as_neomutt_writes(address):
     local, _, domain = address.rpartition("@")
+    if re.fullmatch(r'"[^"\\]*"', local):
+        local = local[1:-1]
     return f"{local}@{ASCII_DOMAINS.get(domain, domain)}"
+
+
+def check_addresses_in_their_own_form(scratch, checks):
+    codes = ["sjo", "iana", "[192"]
+    result = scratch.kyn("--extract", "--format", "mutt", *codes, expect=0)
+    stderr = result.stderr.decode("utf-8", "replace")
+    checks.that(f"{NO_ASCII_DOMAIN} (Alby Mats) is left out of the alias sjo: its domain has no "
+                "ASCII form" in stderr, f"{NO_ASCII_DOMAIN} is not named on stderr: {stderr!r}")
+    aliases = scratch.write("own-form-aliases", result.stdout)
+    muttrc = scratch.write("own-form-muttrc", f'set charset = "utf-8"\nsource "{aliases}"\n')
+    for code in codes:
+        addresses, fault = expanded(scratch, muttrc, code)
+        if fault:
+            checks.fail(f"neomutt -A {code}: {fault}")
+            continue
+        checks.same_hits(f"neomutt -A {code} (name, address)", addresses,
+                         [(name, as_neomutt_writes(address))
+                          for address, name, _ in every_entry()
+                          if re.search(rf"@{re.escape(code)}\.", address)
+                          and address != NO_ASCII_DOMAIN])
+    checks.that(any(address == QUOTED_ALREADY for address, _, _ in every_entry())
+                and any(address == ADDRESS_LITERAL for address, _, _ in every_entry()),
+                "the awkward list lacks its quoted local part or its address literal")
 
 
 def test(scratch, checks):
@@ -77,6 +109,7 @@ def test(scratch, checks):
     checks.same_hits("neomutt -A of each person's alias (name, address)", each,
                      [(hit.name, as_neomutt_writes(hit.address)) for hit in HITS
                       if hit.address not in NOT_IN_MUTT])
+    check_addresses_in_their_own_form(scratch, checks)
 
 
 run_test(test)

@@ -4,6 +4,14 @@ as its query_command. A query typed at its "Query:" prompt lists the
 address, name and department of each entry found, one row each, and a
 query that finds no one lists none.
 
+Every entry of the awkward list can be picked: asked for by its address,
+it is listed with its address and name, and "m" on its row puts it into
+the new mail's To: as NAME <ADDRESS>. NeoMutt shows a local part without
+the quotes it was read in (o"hara@..., not "o\"hara"@...); a quoted local
+part given bare would be taken for a name, with an empty address. The one
+address no mail program reads (NOT_IN_MUTT, whose domain NeoMutt cuts at
+its "(") has no form to give and is answered as the list has it.
+
 NeoMutt hands what is typed at the prompt to the command as one argument,
 so the queries here are those of one text."""
 
@@ -17,7 +25,9 @@ import struct
 import termios
 import time
 
-from formats_fixture import QUERIES, Stop, run_test
+import re
+
+from formats_fixture import NOT_IN_MUTT, QUERIES, Stop, every_entry, run_test
 
 try:
     import pyte
@@ -87,6 +97,7 @@ set folder = "{scratch.path}"
 set spoolfile = "{mailbox}"
 set query_command = "{query}"
 set query_format = "{ROW_MARK}%a|%n|%e"
+set sleep_time = 0
 """), mailbox
 
 
@@ -124,11 +135,66 @@ def ask(scratch, rc, mailbox, text, expected, checks):
         terminal.close()
 
 
+# The To: line NeoMutt writes: NAME <ADDRESS>, the name in quotes where it
+# must be.
+TO_LINE = re.compile(r'To: (?:"((?:[^"\\]|\\.)*)"|(.*?)) <(.*)>')
+
+
+def as_neomutt_shows(address):
+    """NeoMutt keeps a local part without the quotes of a quoted string."""
+    local, _, domain = address.rpartition("@")
+    if re.fullmatch(r'"(?:[^"\\]|\\.)*"', local):
+        local = re.sub(r"\\(.)", r"\1", local[1:-1])
+    return f"{local}@{domain}"
+
+
+def pick_each_entry(scratch, rc, mailbox, checks):
+    """In one NeoMutt: each entry asked for by its address, its row chosen
+    in the query menu, and "m" on it; the To: prompt is read and left."""
+    env = dict(scratch.env, TERM="xterm-256color")
+    terminal = Terminal(["neomutt", "-n", "-F", str(rc), "-f", str(mailbox)], env)
+    try:
+        if not terminal.wait_until(lambda lines: any("NeoMutt: " in line for line in lines)):
+            raise Stop(f"NeoMutt did not come up:\n{terminal.dump()}")
+        for number, (address, name, department) in enumerate(every_entry()):
+            if address in NOT_IN_MUTT:
+                continue
+            terminal.type("Q")
+            if not terminal.wait_until(lambda lines: lines[-1].startswith("Query:")):
+                raise Stop(f"NeoMutt did not ask for a query:\n{terminal.dump()}")
+            listed = f"{QUERY_OVER}-{number}"
+            terminal.type(f"\x15{address}\r:echo {listed}\r")
+            if not terminal.wait_until(lambda lines: listed in lines):
+                raise Stop(f"NeoMutt's query {address!r} did not end:\n{terminal.dump()}")
+            rows = menu_rows(terminal.lines())
+            wanted = (as_neomutt_shows(address), name, department)
+            if wanted not in rows:
+                checks.fail(f"NeoMutt's query {address!r} does not list {wanted}:\n"
+                            f"{terminal.dump()}")
+                terminal.type("q")
+                continue
+            terminal.type("j" * rows.index(wanted) + "m")
+            # The prompt comes first, what it holds after it.
+            if not terminal.wait_until(lambda lines: TO_LINE.fullmatch(lines[-1])):
+                raise Stop(f"NeoMutt did not put {address!r} into To:\n{terminal.dump()}")
+            to = TO_LINE.fullmatch(terminal.lines()[-1])
+            picked = (re.sub(r"\\(.)", r"\1", to[1]) if to[1] is not None else to[2], to[3])
+            checks.equal(f"NeoMutt's To: for {address!r} (name, address)", picked,
+                         (name, as_neomutt_shows(address)))
+            back = f"back-{number}"
+            terminal.type(f"\x07:echo {back}\r")  # Ctrl-G leaves the prompt for the index
+            if not terminal.wait_until(lambda lines: back in lines):
+                raise Stop(f"NeoMutt did not leave the To: prompt:\n{terminal.dump()}")
+    finally:
+        terminal.close()
+
+
 def test(scratch, checks):
     rc, mailbox = muttrc(scratch)
     for texts, expected in QUERIES:
         if len(texts) == 1:
             ask(scratch, rc, mailbox, texts[0], expected, checks)
+    pick_each_entry(scratch, rc, mailbox, checks)
 
 
 run_test(test)

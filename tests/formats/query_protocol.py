@@ -1,13 +1,13 @@
 """--query as a mail program's query_command reads it (NeoMutt, mutt): a
 first line for the user that says how many were found, then one line per
 entry, address TAB name TAB department (the address as mail programs read
-it); exit 0 when some are found and 1
+it, a quoted local part in angle brackets); exit 0 when some are found and 1
 when none are, with nothing on stderr either way. No text, or an empty one
 (a mail program's query of an empty To: line), lists every entry."""
 
 import re
 
-from formats_fixture import QUERIES, as_mail_programs_read, every_entry, run_test
+from formats_fixture import QUERIES, as_the_query_gives, every_entry, run_test
 
 
 def check_answer(texts, expected, result, checks):
@@ -22,10 +22,10 @@ def check_answer(texts, expected, result, checks):
                     f"{what}: the first line does not give the number found,"
                     f" {len(expected)}: {first!r}")
     # An address goes out as mail programs read it, a local part they would
-    # misread in quotes.
+    # misread in quotes, and then in angle brackets.
     checks.same_hits(f"{what}: entries (address, name, department)",
                      [line.split("\t") for line in lines[1:]],
-                     [(as_mail_programs_read(address), name, department)
+                     [(as_the_query_gives(address), name, department)
                       for address, name, department in expected])
 
 

@@ -78,6 +78,25 @@ TEST(DepartmentPatternsTest, PatternsOccurWhereAnAtIsFollowedByTheCodeAndAPeriod
   }
 }
 
+// Capitals are lowered eight bytes at a time: "Z" is one, the byte after
+// it ("[") none, in a code's first seven bytes and beyond them.
+TEST(DepartmentPatternsTest, EveryCapitalFromAToZIsLoweredAndNothingAroundThem) {
+  const DepartmentPatterns patterns({"biz", "azzzzzzzz", "z{"});
+  const std::vector<PatternCase> cases = {
+      {"   anna@BIZ.kyn.fi", 0b0001},
+      {"   anna@bIz.kyn.fi", 0b0001},
+      {"   anna@AZZZZZZZZ.kyn.fi", 0b0010},
+      {"   anna@azzzzzzzZ.kyn.fi", 0b0010},  // past the first seven bytes
+      {"   anna@Z[.kyn.fi", 0},              // "[" is no capital of "{"
+      {"   anna@Z{.kyn.fi", 0b0100},
+  };
+  for (const PatternCase& c : cases) {
+    SCOPED_TRACE("text \"" + c.text + "\"");
+    EXPECT_EQ(patterns.occurring_in(padded_record(c.text)), c.expected);
+    EXPECT_EQ(patterns.occurring_in(c.text), c.expected);
+  }
+}
+
 TEST(DepartmentPatternsTest, ACodeHoldingAtOrPeriodIsNoPattern) {
   EXPECT_THROW(DepartmentPatterns({"qrt", "a.b"}), std::invalid_argument);
   EXPECT_THROW(DepartmentPatterns({"x@y"}), std::invalid_argument);

@@ -145,6 +145,12 @@ TEST(ListCheckTest, entry_lines_need_an_address_line_after_them) {
 }
 
 TEST(ListCheckTest, addresses_are_judged_as_the_extraction_and_the_census_read_them) {
+  std::string sixty_oes;
+  for (int i = 0; i < 60; ++i) sixty_oes += "\xC3\xB6";
+  const std::string too_large =
+      "its domain has no ASCII form: punycode encoded data will be too large";
+  const std::string refused =
+      "; mail programs refuse it, and the mutt aliases and the LDIF leave it out";
   const struct {
     const char* name;
     std::string address_line;  // line 25, after "Ek Per, Botanik"
@@ -168,6 +174,26 @@ TEST(ListCheckTest, addresses_are_judged_as_the_extraction_and_the_census_read_t
       {"a national letter in the code",
        "   per.ek@h\x94.kyn.example",
        {{25, "department code \"h\xC3\xB6\" is not in the department table"}}},
+      // Mail programs refuse the whole alias that holds such a domain.
+      {"a domain with no ASCII form",
+       "   per.ek@bot." + std::string(60, '\x94') + ".se",
+       {{25, "the address \"per.ek@bot." + sixty_oes + ".se\": " + too_large + refused}}},
+      {"an ASCII label longer than DNS allows",
+       "   per.ek@bot." + std::string(64, 'x') + ".s",
+       {{25, "the address \"per.ek@bot." + std::string(64, 'x') +
+                 ".s\": its domain has no ASCII form: domain label longer than 63 characters" +
+                 refused}}},
+      {"a domain that mail programs misread, \"(example)\" taken for a comment",
+       "   per.ek@bot.kyn.(example)",
+       {{25,
+         "the address \"per.ek@bot.kyn.(example)\": mail programs cannot read it as an "
+         "address, and the mutt aliases leave it out"}}},
+      {"the second address of a line",
+       "a@bot.se,e@bot." + std::string(64, 'x'),
+       {{25, "the address \"e@bot." + std::string(64, 'x') +
+                 "\": its domain has no ASCII form: domain label longer than 63 characters" +
+                 refused}}},
+      {"a national domain with an ASCII form", "   per.ek@bot.b\x86tvarv.example", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,6 +266,11 @@ TEST(ListCheckTest, lines_are_read_as_the_conversion_reads_them) {
        {{26,
          "a Ctrl-Z, which ends the text: the conversion leaves out the line after it; remove "
          "the Ctrl-Z"}}},
+      {"a Ctrl-Z before two lines",
+       "Ek Per, Botanik\r\n   per.ek@bot.kyn.example\r\n\x1AHolm Bo, x\r\n   bo@bot.kyn.example",
+       {{26,
+         "a Ctrl-Z, which ends the text: the conversion leaves out the 2 lines after it; remove "
+         "the Ctrl-Z"}}},
       {"a Ctrl-Z inside a line",
        "Ek Per, Bot\x1A"
        "anik\r\n   per.ek@bot.kyn.example\r\n\r\nHolm Bo, x",
@@ -277,6 +308,11 @@ TEST(ListCheckTest, control_characters_are_named_with_what_becomes_of_them) {
        {{25,
          "a control character U+0000, which the screens show as a blank and the files "
          "keep: remove it"}}},
+      {"a DEL, which every output shows as the house sign",
+       "   per.ek\x7F@bot.kyn.example",
+       {{25,
+         "a control character U+007F, which the screens show as \"\u2302\" and the files "
+         "keep: remove it"}}},
       {"several, each named once",
        "\t\tper.ek@bot.kyn.example\x1B",
        {{25,
@@ -287,6 +323,18 @@ TEST(ListCheckTest, control_characters_are_named_with_what_becomes_of_them) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(findings_of(heading() + "Ek Per, Botanik\r\n" + c.address_line + "\r\n"), c.findings);
   }
+}
+
+// A CR ends no line but before LF: the conversion keeps it, and the text
+// before it, in the line's record.
+TEST(ListCheckTest, a_cr_that_ends_no_line_is_named) {
+  const std::string cr_finding =
+      "a CR that ends no line (a line ends at CR LF or LF), which the screens show as "
+      "\"\u266A\" and the files keep: remove it, or end the line there";
+  EXPECT_EQ(
+      findings_of(heading() + "CR\rinside O, Botanik\r\n   o@bot.kyn.example\r\n"     // 24, 25
+                              "Ek Per, Botanik\r\n\r   per.ek@bot.kyn.example\r\n"),  // 26, 27
+      (Findings{{24, cr_finding}, {27, cr_finding}}));
 }
 
 TEST(ListCheckTest, a_list_of_62_lines_or_fewer_is_too_short_for_the_screens) {
@@ -338,6 +386,16 @@ TEST(ListCheckTest, a_list_saved_in_latin1_or_utf16_is_named_by_its_encoding) {
        "\xC4\xC4\xC4\xC4 KYN \xCD\xCD\r\n" + long_enough_list() +
            "Nilsson \x99rjan, Mark\xC4 och vatten\r\n   orjan.nilsson@bot.kyn.example\r\n"
            "Ek Per, Sj\x94lab\r\n   per.ek@sjo.kyn.example\r\n",
+       {}},
+      // Box drawings stand beside blanks and each other, never inside
+      // words: however many there are, they are no Latin-1 letters.
+      {"code page 437 with full rule lines and few national letters",
+       [] {
+         const std::string rules = std::string(79, '\xCD') + "\r\n" + std::string(79, '\xC4') +
+                                   "\r\n\xC9" + std::string(77, '\xCD') + "\xBB\r\n";
+         return long_enough_list() + rules + rules +
+                "Ek Per, Sj\x94lab\r\n   per.ek@sjo.kyn.example\r\n";
+       }(),
        {}},
       {"UTF-8", long_enough_list() + "Ek Per, Sj\xC3\xB6lab\r\n   per.ek@sjo.kyn.example\r\n", {}},
       {"UTF-16 with its byte-order mark", utf16le, {utf16_finding("little")}},

@@ -62,9 +62,14 @@ TEST_F(ConvertTextListTest, EachLineBecomesOneRecord) {
       {"empty_text", "", {}},
       {"no_line_end_at_all", "abc", {"abc"}},
       {"lone_line_feeds", "a\nb\n\nc\n", {"a", "b", "", "c"}},
-      {"lone_carriage_returns", "a\rb\r\rc\r", {"a", "b", "", "c"}},
-      {"cr_before_cr_lf", "a\r\r\nb", {"a", "", "b"}},
-      {"lf_then_cr", "a\n\rb", {"a", "", "b"}},
+      // A CR ends a line only before LF: every other one is kept, with
+      // the text before it.
+      {"lone_carriage_returns_end_no_line", "a\rb\r\rc\r", {"a\rb\r\rc\r"}},
+      {"cr_inside_an_entry_line",
+       "CR\rinside O, X\r\n   o@x.y\r\n",
+       {"CR\rinside O, X", "   o@x.y"}},
+      {"cr_before_cr_lf", "a\r\r\nb", {"a\r", "b"}},
+      {"lf_then_cr", "a\n\rb", {"a", "\rb"}},
       {"ctrl_z_after_line_5",
        "1\r\n2\r\n3\r\n4\r\n5\r\n\x1a"
        "6\r\n7\r\n",
@@ -77,7 +82,7 @@ TEST_F(ConvertTextListTest, EachLineBecomesOneRecord) {
       {"national_letters_kept", "J\x84rvi \x8e\x94\r\n", {"J\x84rvi \x8e\x94"}},
       {"exactly_80", eighty + "\r\nb", {eighty, "b"}},
       {"long_line_cut_to_80", eighty + "yyyy\r\nb\r\n", {eighty, "b"}},
-      {"long_line_cut_before_cr", std::string(200, 'x') + "\rb", {eighty, "b"}},
+      {"long_line_cut_with_its_cr", std::string(200, 'x') + "\rb\nc", {eighty, "c"}},
       {"blanks_kept_as_blanks", "  a  \r\n", {"  a"}},
   };
   for (const Case& c : cases) {
@@ -132,8 +137,8 @@ TEST_F(ConvertTextListTest, LineEndSplitAcrossReadsIsOneLineEnd) {
     const std::string before(boundary - 1, 'x');
     EXPECT_EQ(convert(before + "\r\nb\r\n"), 2);
     EXPECT_EQ(records_, records_of({std::string(80, 'x'), "b"}));
-    EXPECT_EQ(convert(before + "\rb"), 2) << "a lone CR ending a read takes nothing after it";
-    EXPECT_EQ(records_, records_of({std::string(80, 'x'), "b"}));
+    EXPECT_EQ(convert(before + "\rb\r\n"), 1) << "a lone CR ending a read ends no line";
+    EXPECT_EQ(records_, records_of({std::string(80, 'x')}));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "lists/settings_text.h"
 #include "support/temp_dir.h"
 
 namespace kyn::testing {
@@ -159,6 +160,16 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
        "kyn-list.toml:3:1: \"\a\": a department code may not hold control characters"},
       {"a code with a C1 control", "[departments]\n\"q\\u0085\" = \"a\"\n",
        "kyn-list.toml:2:1: \"q\u0085\": a department code may not hold control characters"},
+      // The census's files would take the line end for a blank, the
+      // screens for a sign.
+      {"a name of two lines", "[departments]\nbx = \"b\"\nqrt = \"Hjortron\\nl\xC3\xA4ra\"\n",
+       "kyn-list.toml:3:7: \"qrt\": a department name may not hold control characters"},
+      {"a name with a tab", "[departments]\nqrt = 'Hjortron\tl\xC3\xA4ra'\n",
+       "kyn-list.toml:2:7: \"qrt\": a department name may not hold control characters"},
+      {"a name with a DEL", "[departments]\nqrt = \"a\\u007F\"\n",
+       "kyn-list.toml:2:7: \"qrt\": a department name may not hold control characters"},
+      {"a name with a C1 control", "[departments]\nqrt = \"a\\u009b2J\"\n",
+       "kyn-list.toml:2:7: \"qrt\": a department name may not hold control characters"},
       {"a key of 17 parts", "[contact]\n  " + dotted_key(17) + " = 1\n",
        "kyn-list.toml:2:3: a dotted key of more than 16 parts"},
       {"a table header of 17 parts", "\n[" + dotted_key(17) + "]\n",
@@ -253,6 +264,15 @@ TEST(SettingsTest, dots_and_brackets_outside_keys_are_not_counted_as_nesting) {
     EXPECT_EQ(std::string(fault.what()),
               "kyn-list.toml:12:1: \"" + dots + "\": a department code may not hold \".\"");
   }
+  // Each key's parts are counted afresh, and a backslash's quote never
+  // ends a string: these files are taken.
+  std::string two_part_keys;
+  for (char code = 'a'; code <= 'q'; ++code)
+    two_part_keys += std::string("departments.") + code + " = \"" + code + "\"\n";
+  EXPECT_EQ(parse_settings(two_part_keys, "kyn-list.toml").departments.rows().size(), 17u);
+  EXPECT_EQ(
+      parse_settings("[contact]\nname = \"a\\\"" + brackets + "\"\n", "kyn-list.toml").contact.name,
+      "a\"" + brackets);
   // 16 parts and 16 brackets are the parser's to take or refuse.
   for (const std::string& most :
        {"[contact]\n" + dotted_key(16) + " = 1\n", "x = " + std::string(16, '[') + "\n"}) {
@@ -407,6 +427,23 @@ TEST_F(SettingsPlacesTest, a_relative_list_directory_is_taken_from_the_files_own
   }
   fs::remove(places_[2]);
   EXPECT_EQ(load_settings(places_).list_directory, fs::path()) << "the working directory";
+}
+
+TEST(LoadSettingsTest, a_file_of_1_mib_is_read_and_one_byte_more_is_too_big) {
+  ScopedTempDir dir;
+  const std::string table = "[departments]\nqrt = \"Hjortron\"\n#";
+  const std::string most = table + std::string(kMostSettingsBytes - table.size() - 1, 'x') + "\n";
+  ASSERT_EQ(most.size(), kMostSettingsBytes);
+  write_file("kyn-list.toml", most);
+  EXPECT_EQ(load_settings({kSettingsFileName}).departments.rows().size(), 1u);
+  write_file("kyn-list.toml", most + "\n");
+  try {
+    load_settings({kSettingsFileName});
+    ADD_FAILURE() << "taken";
+  } catch (const SettingsFault& fault) {
+    EXPECT_EQ(std::string(fault.what()),
+              "kyn-list.toml: more than 1 MiB, too big for a settings file");
+  }
 }
 
 TEST(LoadSettingsTest, a_file_that_cannot_be_read_is_an_error_naming_it) {

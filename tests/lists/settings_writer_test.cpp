@@ -44,15 +44,16 @@ TEST(SettingsWriterTest, read_back_the_file_gives_the_settings_it_was_written_fr
   Settings awkward;  // text that must be escaped, a code that must be quoted
   awkward.list_directory = "/srv/kyn \"list\"\\";
   awkward.contact.name = "Keeper \"K\" \\ Sj\x94";
+  awkward.contact.unit = "Tab\there";                 // a department name holds no tab
   awkward.ldap_base = R"(o=KYN \"Nord\"\, AB,c=SE)";  // a DN's own escapes
   // Names and an institution code page 437 lacks some of: the file keeps them whole.
   awkward.departments =
       DepartmentTable({{"hj\x94", "Hjortstation \x99"},
-                       {"q-1", "Tab\there"},
+                       {"q-1", "Quote \"here\""},
                        {"pl",
                         "?\xA2"
                         "d?"}},
-                      {"Hjortstation \u00D6", "Tab\there", "\u0141\u00F3d\u017A"});
+                      {"Hjortstation \u00D6", "Quote \"here\"", "\u0141\u00F3d\u017A"});
   awkward.contact.institution = "Instytut \x9C?";
   awkward.organisation = "Instytut \u00A3\u0141";
   for (const Settings* settings : {&built_in, &awkward}) {

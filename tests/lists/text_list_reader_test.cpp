@@ -53,9 +53,16 @@ TEST(ReadTextListTest, LinesKeepEightyCharactersAndTellTheirWholeLength) {
     std::string text;
     std::vector<SeenLine> lines;
   } cases[] = {
-      {"line ends of every kind, and a last line without one",
-       "a\r\nb\nc\rd",
-       {{1, "a", 1, U""}, {2, "b", 1, U""}, {3, "c", 1, U""}, {4, "d", 1, U""}}},
+      {"CR LF and LF end lines, a last line without one is a line too",
+       "a\r\nb\nc",
+       {{1, "a", 1, U""}, {2, "b", 1, U""}, {3, "c", 1, U""}}},
+      {"a CR before anything but LF is a character of its line",
+       "CR\rinside O\r\n\r   a@x.y\nz\r\r\n\r",
+       {{1, "CR\rinside O", 11, U""},
+        {2, "\r   a@x.y", 9, U""},
+        {3, "z\r", 2, U""},
+        {4, "\r", 1, U""}}},
+      {"a CR before a Ctrl-Z", "a\r\x1A", {{1, "a\r", 2, U""}}},
       {"a long line is cut, its length kept",
        long_line + "\r\n",
        {{1, long_line.substr(0, 80), 95, U""}}},
@@ -89,6 +96,10 @@ TEST(ReadTextListTest, LinesAndCharactersAcrossChunkBoundariesAreWhole) {
                                             {2, "x?\x86", 3, U"\u20AC"}};
     EXPECT_EQ(lines_of(text), expected);
   }
+  // A CR that ends a chunk is a character when no LF begins the next.
+  const std::string first(kChunk - 1, 'f');
+  EXPECT_EQ(lines_of(first + "\rx\n"),
+            (std::vector<SeenLine>{{1, first.substr(0, 80), kChunk + 1, U""}}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ TEST(VisibleTextTest, escapes_what_steers_hides_or_joins_and_keeps_the_rest) {
       {"a title and a clear screen", "\"\x1b]2;PWNED\x07\x1b[2J\"",
        "\"\\x1b]2;PWNED\\x07\\x1b[2J\""},
       {"tab, line end, NUL and DEL", std::string("a\tb\nc\0d\x7f", 8), "a\\x09b\\x0ac\\x00d\\x7f"},
+      {"a DEL in text otherwise plain ASCII", "abc\x7f", "abc\\x7f"},
       {"a C1 control", "a\u0085b\u009b2J", "a\\u0085b\\u009b2J"},
       {"a byte that is no UTF-8, a terminal's CSI in 8 bits",
        "a\x9b"

@@ -49,14 +49,14 @@ std::string person_alias(std::string_view code, std::string_view address) {
 }  // namespace
 
 void MuttFormat::write_entry(const FormatEntry& entry) {
-  const std::optional<std::string> address = mail_address(entry.address);
-  if (!address) {
+  const MailAddress address = mail_address(entry.address);
+  if (address.address.empty()) {
     note(entry.address + " (" + entry.name + ") is left out of the alias " +
-         std::string(entry.code) + ": mail programs cannot read it as an address");
+         std::string(entry.code) + ": " + address.fault);
     return;
   }
   people_[entry.code_index].push_back(
-      {person_alias(entry.code, entry.address), mailbox(entry.name, *address)});
+      {person_alias(entry.code, entry.address), mailbox(entry.name, address.address)});
 }
 
 void MuttFormat::finish() {

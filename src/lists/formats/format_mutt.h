@@ -11,8 +11,10 @@
 // of a "$NAME", so the list's text can never do either: every "\", "`",
 // "$" and "#" of it goes out escaped. An address whose local part mutt
 // cannot read as it stands (a quote, a bracket, a backslash in it) goes out
-// with that part quoted; one with no form mutt reads is left out of its
-// alias, and named, so that the rest of the alias is never lost with it.
+// with that part quoted (one quoted already as it is); one with no form
+// mutt reads, or whose domain has no ASCII form (mutt refuses the whole
+// alias then, "Bad IDN"), is left out of its alias, and named, so that the
+// rest of the alias is never lost with it.
 #pragma once
 
 #include <string>

@@ -113,9 +113,18 @@ TEST(FormatQuotingTest, each_format_writes_the_awkward_texts_its_reader_needs) {
   EXPECT_EQ(muttrc_literal("`rm -rf ~` $HOME #x"), "\\`rm -rf ~\\` \\$HOME \\#x");
 }
 
+// The "ö" of 60 makes a label whose ASCII form is longer than 63 octets.
+std::string sixty_times(std::string_view letter) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += letter;
+  return text;
+}
+
 TEST(FormatQuotingTest, an_address_mutt_cannot_read_has_its_local_part_quoted_or_none) {
+  const std::string no_ascii_form = "mats.alby@sjo." + sixty_times("\xC3\xB6") + ".example";
+  const std::string long_ascii_label = "mats.alby@sjo." + sixty_times("ab") + ".example";
   const struct {
-    const char* address;
+    std::string address;
     std::optional<std::string> written;
   } cases[] = {
       {"anna.berg@qrt.kyn", "anna.berg@qrt.kyn"},
@@ -128,6 +137,17 @@ TEST(FormatQuotingTest, an_address_mutt_cannot_read_has_its_local_part_quoted_or
       {".a@qrt.kyn", "\".a\"@qrt.kyn"},
       {"a@b@qrt.kyn", "\"a@b\"@qrt.kyn"},
       {"a:b[c]@qrt.kyn", "\"a:b[c]\"@qrt.kyn"},
+      // A quoted string stands as it is: quoted again, it would be another
+      // mailbox, whose local part holds the quotes.
+      {"\"test\"@iana.org", "\"test\"@iana.org"},
+      {"\"o\\\"hara\"@qrt.kyn", "\"o\\\"hara\"@qrt.kyn"},
+      {"\"a\"b\"@qrt.kyn", "\"\\\"a\\\"b\\\"\"@qrt.kyn"},    // no quoted string
+      {"\"a\\\"@qrt.kyn", "\"\\\"a\\\\\\\"\"@qrt.kyn"},      // its last quote escaped
+      {"test@[255.255.255.255]", "test@[255.255.255.255]"},  // an address literal
+      {"test@[1.2[3]", std::nullopt},
+      {"nils@qrt.b\xC3\xA5tvarv.example", "nils@qrt.b\xC3\xA5tvarv.example"},
+      {no_ascii_form, std::nullopt},  // mutt: "Bad IDN", and the whole alias is lost
+      {long_ascii_label, std::nullopt},
       {"x@qrt.kyn.(y)", std::nullopt},  // mutt drops a comment: a wrong address
       {"x@qrt.ky\"n", std::nullopt},
       {"x@qrt..kyn", std::nullopt},
@@ -136,8 +156,24 @@ TEST(FormatQuotingTest, an_address_mutt_cannot_read_has_its_local_part_quoted_or
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
-    EXPECT_EQ(mail_address(c.address), c.written);
+    const MailAddress mail = mail_address(c.address);
+    EXPECT_EQ(mail.address, c.written.value_or(""));
+    EXPECT_EQ(mail.fault.empty(), c.written.has_value()) << mail.fault;
   }
+  EXPECT_EQ(mail_address(no_ascii_form).fault,
+            "its domain has no ASCII form: punycode encoded data will be too large");
+}
+
+// NeoMutt reads the query's address column with its address parser: a
+// quoted local part bare is taken for a name ("O'Hara Obi <>"), inside
+// angle brackets for the address it is.
+TEST(FormatQuotingTest, the_query_gives_a_quoted_local_part_in_angle_brackets) {
+  EXPECT_EQ(query_address("anna.berg@qrt.kyn"), "anna.berg@qrt.kyn");
+  EXPECT_EQ(query_address("o\"hara@qrt.kyn"), "<\"o\\\"hara\"@qrt.kyn>");
+  EXPECT_EQ(query_address("\"test\"@iana.org"), "<\"test\"@iana.org>");
+  EXPECT_EQ(query_address("test@[255.255.255.255]"), "test@[255.255.255.255]");
+  EXPECT_EQ(query_address("tor@odl.kyn.(example)"), "tor@odl.kyn.(example)")
+      << "as it stands when there is no form to give";
 }
 
 TEST(FormatQuotingTest, vcard_lines_fold_after_75_octets_never_inside_a_character) {
@@ -229,7 +265,9 @@ TEST_F(FormatWriterTest, vcards_and_ldif_entries_name_the_person_the_department_
             "EMAIL;TYPE=work:anna@bx.kyn.example\r\nORG:KYN;Blåbär\r\nEND:VCARD\r\n");
   const std::string ldif = printed("ldif", {"qrt", "bx"});
   EXPECT_TRUE(
-      ldif.starts_with("version: 1\n\ndn: ou=qrt,dc=kyn,dc=example\nobjectClass: top\n"
+      ldif.starts_with("version: 1\n\ndn: dc=kyn,dc=example\nobjectClass: top\n"
+                       "objectClass: dcObject\nobjectClass: organization\ndc: kyn\no: KYN\n\n"
+                       "dn: ou=qrt,dc=kyn,dc=example\nobjectClass: top\n"
                        "objectClass: organizationalUnit\nou: qrt\n\n"
                        "dn: ou=bx,dc=kyn,dc=example\n"))
       << ldif;
@@ -242,29 +280,45 @@ TEST_F(FormatWriterTest, vcards_and_ldif_entries_name_the_person_the_department_
 TEST_F(FormatWriterTest,
        mutt_leaves_out_and_names_an_address_it_cannot_read_and_aliases_each_person) {
   std::vector<std::string> lines = numbered_lines(23, "heading");
-  for (const char* line :
-       {"Berg Anna, X", "   anna@qrt.kyn.example", "Bad Bo, X", "   bo@qrt.kyn.(example)",
-        "Lund Li, X", "   (li)@qrt.kyn.example", "Berg Anna, Y", "   ANNA@qrt.kyn.example"})
+  for (const std::string& line : std::vector<std::string>{
+           "Berg Anna, X", "   anna@qrt.kyn.example", "Bad Bo, X", "   bo@qrt.kyn.(example)",
+           "Alby Mats, X", "   mats.alby@qrt." + std::string(60, '\x94') + ".se", "Test T, X",
+           "   \"test\"@qrt.kyn.example", "Lund Li, X", "   (li)@qrt.kyn.example", "Berg Anna, Y",
+           "   ANNA@qrt.kyn.example"})
     lines.push_back(line);
   write_file(kListFileName, records_of(lines));
   std::vector<std::string> notes;
-  EXPECT_EQ(printed("mutt", {"qrt"}, &notes),
-            "alias qrt \"Berg Anna\" <anna@qrt.kyn.example>, "
-            "\"Lund Li\" <\"(li)\"@qrt.kyn.example>, \"Berg Anna\" <ANNA@qrt.kyn.example>\n"
-            "alias qrt-anna \"Berg Anna\" <anna@qrt.kyn.example>\n"
-            "alias qrt-_li_ \"Lund Li\" <\"(li)\"@qrt.kyn.example>\n"
-            "alias qrt-ANNA-2 \"Berg Anna\" <ANNA@qrt.kyn.example>\n")
+  EXPECT_EQ(
+      printed("mutt", {"qrt"}, &notes),
+      "alias qrt \"Berg Anna\" <anna@qrt.kyn.example>, \"Test T\" <\"test\"@qrt.kyn.example>, "
+      "\"Lund Li\" <\"(li)\"@qrt.kyn.example>, \"Berg Anna\" <ANNA@qrt.kyn.example>\n"
+      "alias qrt-anna \"Berg Anna\" <anna@qrt.kyn.example>\n"
+      "alias qrt-_test_ \"Test T\" <\"test\"@qrt.kyn.example>\n"
+      "alias qrt-_li_ \"Lund Li\" <\"(li)\"@qrt.kyn.example>\n"
+      "alias qrt-ANNA-2 \"Berg Anna\" <ANNA@qrt.kyn.example>\n")
       << "mutt finds an alias in any letter case: a person's is never another's";
-  EXPECT_EQ(notes,
-            std::vector<std::string>{"bo@qrt.kyn.(example) (Bad Bo) is left out of the alias "
-                                     "qrt: mail programs cannot read it as an address"});
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "bo@qrt.kyn.(example) (Bad Bo) is left out of the alias qrt: mail programs "
+                       "cannot read it as an address",
+                       "mats.alby@qrt." + sixty_times("\xC3\xB6") +
+                           ".se (Alby Mats) is left out of the alias qrt: its domain has no ASCII "
+                           "form: punycode encoded data will be too large"}));
+  // A blank would end the alias's name where the muttrc reader takes it.
+  EXPECT_EQ(printed("mutt", {"q rt"}), "");
+  lines.push_back("Blank Bo, X");
+  lines.push_back("   bo@q rt.kyn.example");
+  write_file(kListFileName, records_of(lines));
+  EXPECT_EQ(printed("mutt", {"q rt"}),
+            "alias q\\ rt \"Blank Bo\" <bo@q>\nalias q\\ rt-bo \"Blank Bo\" <bo@q>\n");
 }
 
 TEST_F(FormatWriterTest, ldif_writes_a_national_domain_in_ascii_and_leaves_out_what_ldap_refuses) {
   std::vector<std::string> lines = numbered_lines(23, "heading");
-  for (const char* line : {"Hansson Nils, X", "   nils@qrt.b\x86tvarv.example", "Ek \x8Fsa, X",
-                           "   \x86sa@qrt.kyn.example", "Berg Anna, X", "   anna@qrt.kyn.example",
-                           "Berg Anna, Y", "   Anna@qrt.kyn.example"})
+  for (const char* line : {"Hansson Nils, X", "   nils@qrt.b\x86tvarv.example", "Gro\xE1 Uwe, X",
+                           "   uwe@qrt.stra\xE1"
+                           "e.example",
+                           "Ek \x8Fsa, X", "   \x86sa@qrt.kyn.example", "Berg Anna, X",
+                           "   anna@qrt.kyn.example", "Berg Anna, Y", "   Anna@qrt.kyn.example"})
     lines.push_back(line);
   write_file(kListFileName, records_of(lines));
   std::vector<std::string> notes;
@@ -273,6 +327,9 @@ TEST_F(FormatWriterTest, ldif_writes_a_national_domain_in_ascii_and_leaves_out_w
             std::string::npos)
       << ldif;
   EXPECT_NE(ldif.find("mail: nils@qrt.xn--btvarv-iua.example\n"), std::string::npos) << ldif;
+  // IDNA 2008 keeps "ß" a letter: made "ss" (IDNA 2003's mapping), it
+  // would be another domain, strasse.example.
+  EXPECT_NE(ldif.find("mail: uwe@qrt.xn--strae-oqa.example\n"), std::string::npos) << ldif;
   EXPECT_EQ(ldif.find("sa@"), std::string::npos) << ldif;
   EXPECT_NE(ldif.find("mail: anna@qrt.kyn.example\n"), std::string::npos) << ldif;
   EXPECT_EQ(ldif.find("Anna@"), std::string::npos) << ldif;
@@ -282,6 +339,62 @@ TEST_F(FormatWriterTest, ldif_writes_a_national_domain_in_ascii_and_leaves_out_w
                 "part is not ASCII, which a directory's mail cannot hold",
                 "Anna@qrt.kyn.example (Berg Anna) is left out of the LDIF: its DN is that of "
                 "anna@qrt.kyn.example, met before"}));
+}
+
+// An empty directory takes the LDIF whole only when it begins with the
+// base's own entry, whose object classes its first attribute decides.
+TEST(LdifBaseEntryTest, the_first_attribute_of_the_base_chooses_its_kind_of_entry) {
+  const struct {
+    const char* base;
+    const char* organisation;
+    std::optional<std::string> entry;
+  } cases[] = {
+      {"dc=kyn,dc=example", "Kyrkmyra Institute",
+       "dn: dc=kyn,dc=example\nobjectClass: top\nobjectClass: dcObject\n"
+       "objectClass: organization\ndc: kyn\no: Kyrkmyra Institute\n"},
+      {"DC=kyn,dc=example", "",
+       "dn: DC=kyn,dc=example\nobjectClass: top\nobjectClass: domain\nDC: kyn\n"},
+      {"o=Kyrkmyra \\2C KYN", "KYN",
+       "dn: o=Kyrkmyra \\2C KYN\nobjectClass: top\nobjectClass: organization\n"
+       "o: Kyrkmyra , KYN\n"},
+      {"ou=Staff+l=Kyrkmyra,o=KYN", "KYN",
+       "dn: ou=Staff+l=Kyrkmyra,o=KYN\nobjectClass: top\nobjectClass: organizationalUnit\n"
+       "ou: Staff\nl: Kyrkmyra\n"},
+      {"ou=Bl\xC3\xA5"
+       "b\xC3\xA4r,o=KYN",
+       "KYN",
+       "dn:: b3U9QmzDpWLDpHIsbz1LWU4=\nobjectClass: top\nobjectClass: organizationalUnit\n"
+       "ou:: QmzDpWLDpHI=\n"},
+      {"c=SE", "KYN", "dn: c=SE\nobjectClass: top\nobjectClass: country\nc: SE\n"},
+      {"l=Kyrkmyra,c=SE", "KYN",
+       "dn: l=Kyrkmyra,c=SE\nobjectClass: top\nobjectClass: locality\nl: Kyrkmyra\n"},
+      {"uid=keeper,dc=kyn", "KYN", std::nullopt},  // the keeper's to choose
+      {"dc=#04036b796e,dc=example", "KYN", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    EXPECT_EQ(ldif_base_entry(c.base, c.organisation), c.entry);
+  }
+}
+
+TEST_F(FormatWriterTest, ldif_leaves_out_and_names_the_hits_of_an_empty_code) {
+  std::vector<std::string> lines = numbered_lines(23, "heading");
+  for (const char* line :
+       {"Tom Tim, X", "   tim@.kyn.example", "Berg Anna, X", "   anna@qrt.kyn.example"})
+    lines.push_back(line);
+  write_file(kListFileName, records_of(lines));
+  std::vector<std::string> notes;
+  const std::string ldif = printed("ldif", {"", "qrt"}, &notes);
+  EXPECT_EQ(ldif.find("ou=,"), std::string::npos) << ldif;
+  EXPECT_EQ(ldif.find("tim@"), std::string::npos) << ldif;
+  EXPECT_NE(ldif.find("dn: mail=anna@qrt.kyn.example,ou=qrt,dc=kyn,dc=example\n"),
+            std::string::npos)
+      << ldif;
+  EXPECT_EQ(notes, std::vector<std::string>{
+                       "tim@.kyn.example (Tom Tim) is left out of the LDIF: its department code is "
+                       "empty, and a directory takes no entry whose DN holds an empty value "
+                       "(\"ou=\")"});
+  EXPECT_EQ(printed("ldif", {""}, &notes), "") << "nothing left to load";
 }
 
 TEST_F(FormatWriterTest, nothing_found_prints_nothing) {
