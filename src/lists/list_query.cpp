@@ -110,8 +110,8 @@ struct Marked {
 };
 static_assert(kMostQueryTexts <= 64, "a bit of Marked::texts for each text");
 
-// Which records of `records` hold which texts, in order.
-std::vector<Marked> marked_records(std::string_view records,
+// Which records of `records` (of `map`) hold which texts, in order.
+std::vector<Marked> marked_records(const RecordMap& map, std::string_view records,
                                    const std::vector<RecordTextFinder>& finders) {
   constexpr std::size_t kLength = RecordFile::kRecordLength;
   const std::size_t count = records.size() / kLength;
@@ -122,6 +122,7 @@ std::vector<Marked> marked_records(std::string_view records,
       const std::uint64_t bit = std::uint64_t{1} << i;
       finders[i].each_record(part_records, [&](std::size_t record) { texts[record] |= bit; });
     }
+    map.let_go_of(part_records);
     for (std::size_t k = 0; k < texts.size(); ++k)
       if (texts[k] != 0) parts[part].push_back({part * kRecordsPerPart + k, texts[k]});
   });
@@ -160,7 +161,7 @@ std::vector<ListEntry> query_list(const std::vector<std::string>& texts,
     return entries;
   }
   const std::string_view records = map.records(1, map.record_count());
-  const std::vector<Marked> marked = marked_records(records, finders);
+  const std::vector<Marked> marked = marked_records(map, records, finders);
   if (map.lost_bytes()) throw_file_error(EIO, "cannot read (cut short while read)", list.path());
   // An entry is an address line a and the line a - 1 before it; a marked
   // record k can complete the entries that end at k and at k + 1.

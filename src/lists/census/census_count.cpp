@@ -124,7 +124,8 @@ struct PartCodes {
   struct KeptAddress {
     std::int32_t record;
     std::uint32_t code;
-    std::optional<std::string_view> name;  // in the list's mapping
+    // Copied, as the part's pages are let go of before the count in order.
+    std::optional<std::string> name;
     bool last_kept;  // the code's later addresses in the part are only counted
   };
   std::vector<Code> codes;
@@ -161,7 +162,8 @@ PartCodes read_part(std::string_view records, std::int32_t first, std::string_vi
     }
     const std::optional<std::string_view> name = department_name(above);
     met.named = name && may_find_its_own_department(code);
-    part.kept.push_back({n, entry->second, name, met.named});
+    part.kept.push_back(
+        {n, entry->second, name ? std::optional<std::string>(*name) : std::nullopt, met.named});
   }
   return part;
 }
@@ -204,6 +206,7 @@ CensusTable count_departments_in_parts(const RecordFile& list, CensusProgress& p
         const std::string_view before =
             first == 0 ? std::string_view() : records.substr((first - 1) * kLength, kLength);
         read[part] = read_part(part_records, static_cast<std::int32_t>(first + 1), before);
+        map.let_go_of(part_records);
       });
   if (map.lost_bytes())
     throw_file_error(EIO, "cannot read (another program cut it short while it was read)",
