@@ -17,6 +17,7 @@
 #include "lists/settings.h"
 #include "lists/user_directories.h"
 #include "records/file_error.h"
+#include "records/file_set.h"
 #include "records/private_folder.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
@@ -293,7 +294,7 @@ bool make_own_copy(ListLocation& location, TurnObserver* turn) {
 
 void remove_abandoned_list_replacements(const ListLocation& location) {
   if (!location.directory.empty() && location.directory_writable)
-    remove_abandoned_replacements(location.directory);
+    tidy_abandoned_replacements(location.directory);
 }
 
 }  // namespace kyn

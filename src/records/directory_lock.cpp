@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "records/directory_sync.h"
 #include "records/file_error.h"
 
 namespace kyn {
@@ -89,6 +90,10 @@ std::unique_ptr<DirectoryLock> DirectoryLock::if_free(const fs::path& directory)
 
 DirectoryLock::~DirectoryLock() {
   ::close(fd_);
+}
+
+void DirectoryLock::sync(const fs::path& file, const char* what_failed) const {
+  sync_open_directory(fd_, file, what_failed);
 }
 
 }  // namespace kyn

@@ -37,6 +37,10 @@ class DirectoryLock {
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
+  // The directory locked, synced through the lock's own descriptor
+  // (records/directory_sync.h): a rename or removal there made durable.
+  void sync(const std::filesystem::path& file, const char* what_failed) const;
+
  private:
   explicit DirectoryLock(int fd) : fd_(fd) {}
 

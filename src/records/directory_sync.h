@@ -12,5 +12,9 @@ namespace kyn {
 // it anyway; any other error throws std::system_error "`what_failed` FILE".
 void sync_directory_of(const std::filesystem::path& file,
                        const char* what_failed = "cannot replace");
+// The same through `directory_fd`, the directory open already (for
+// reading is enough).
+void sync_open_directory(int directory_fd, const std::filesystem::path& file,
+                         const char* what_failed = "cannot replace");
 
 }  // namespace kyn

@@ -63,4 +63,10 @@ std::optional<std::string> finish_interrupted_replacements(
 // the notice returned.
 std::optional<std::string> tidy_before_reading(std::span<const std::string_view> set_files);
 
+// The temporary files of dead runs in `folder` (the list's directory, a
+// user's own copies) removed, as tidy_before_reading removes them: under
+// the directory's lock, where it is free now, and never while a journal
+// there may stand for some of them. Never waits, never fails.
+void tidy_abandoned_replacements(const std::filesystem::path& folder);
+
 }  // namespace kyn

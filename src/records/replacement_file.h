@@ -42,8 +42,16 @@ class ReplacementFile {
   // (records/file_set.h). Everything written is on the disk under the
   // temporary name, and the file is closed: nothing more can be written.
   void write_out();
+  // The same without the file's own sync, where the file system logs its
+  // metadata in order (records/metadata_order.h): its bytes are on the
+  // disk, and its size, blocks and time become durable with the next sync
+  // of any file or directory there, which must come before its rename can
+  // reach the disk.
+  void write_out_bytes();
   // The temporary file renamed over the file, and the directory synced.
   void put_in_place();
+  // The rename alone, for a caller that syncs the directory itself.
+  void rename_into_place();
 
   // The file that commit() replaces.
   const std::filesystem::path& path() const { return path_; }
@@ -55,6 +63,7 @@ class ReplacementFile {
  private:
   void flush();
   void start_writing_out();
+  void finish_writing(int (*wait_for_the_disk)(int));
   void discard() noexcept;
 
   std::filesystem::path path_;
@@ -68,7 +77,7 @@ class ReplacementFile {
 };
 
 // Whether `temporary` is a name the program gives a temporary file of
-// `file` (".FILE.PID.ATTEMPT.tmp").
+// `file` (".FILE.PID.NUMBER.tmp").
 bool is_temporary_name_of(std::string_view temporary, std::string_view file);
 
 // The temporary files in `folder` that a run of the program left when it
@@ -76,6 +85,9 @@ bool is_temporary_name_of(std::string_view temporary, std::string_view file);
 // of.
 std::vector<std::filesystem::path> abandoned_replacements(
     const std::filesystem::path& folder = ".");
+// Removes them, each while holding its lock, so that no run's new file is
+// ever taken for one of them. Those a set's journal still stands for are
+// the caller's to keep (records/file_set.h).
 void remove_abandoned_replacements(const std::filesystem::path& folder = ".");
 
 }  // namespace kyn

@@ -14,6 +14,9 @@
 //     that fails to close) may go by, and then the run is as if whole;
 //     a start that only reads the list answers whatever fails as it
 //     finishes a set on its way, and the next start finishes it.
+// Each on both kinds of file system the program tells apart, as the
+// file-call library tells it: one that logs its metadata in order, where
+// the program syncs less, and one that does not.
 // A lock file the run held may stay behind: it is empty, and locks nothing
 // once no process holds it.
 #include <gtest/gtest.h>
@@ -85,7 +88,9 @@ struct Start {
   std::vector<Step> steps;
 };
 
-Outcome started(const Start& start, const fs::path& dir, const std::vector<std::string>& settings) {
+Outcome started(const Start& start, const fs::path& dir, std::vector<std::string> settings,
+                const char* file_system) {
+  settings.push_back(std::string("KYN_FILE_CALLS_FILE_SYSTEM=") + file_system);
   if (start.steps.empty()) {
     PipedRun run = run_with_file_calls(dir, settings, start.arguments);
     return {run.status, std::move(run.stdout_bytes), std::move(run.stderr_bytes)};
@@ -208,15 +213,21 @@ const EntryPoint kEntryPoints[] = {
      true},
 };
 
-// Named in a failure's message by its name.
-void PrintTo(const EntryPoint* entry, std::ostream* out) {
-  *out << entry->name;
+// An entry point on one kind of file system.
+struct Case {
+  const EntryPoint* entry;
+  const char* file_system;
+};
+
+// Named in a failure's message by its names.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.entry->name << " on " << c.file_system;
 }
 
 // The name of the file a call's name stands for: a temporary file's is
 // that of the file it is to replace.
 std::string file_of(const std::string& name) {
-  static const std::regex temporary(R"(^\.(.+)\.PID\.[0-9]+\.tmp$)");
+  static const std::regex temporary(R"(^\.(.+)\.PID\.N\.tmp$)");
   return std::regex_replace(name, temporary, "$1");
 }
 
@@ -305,14 +316,14 @@ struct WholeRun {
   std::vector<std::string> names;
 };
 
-WholeRun whole_run(const EntryPoint& entry) {
+WholeRun whole_run(const EntryPoint& entry, const char* file_system) {
   WholeRun whole;
   ScratchDir dir;
   const ScratchDir log_dir;
   entry.prepare(dir);
   whole.earlier = files_in(dir.path(), entry.files);
-  whole.outcome =
-      started(entry.start, dir.path(), {"KYN_FILE_CALLS_TRACE=" + (log_dir / "trace").string()});
+  whole.outcome = started(entry.start, dir.path(),
+                          {"KYN_FILE_CALLS_TRACE=" + (log_dir / "trace").string()}, file_system);
   whole.trace = logged_calls(log_dir / "trace");
   whole.latest = files_in(dir.path(), entry.files);
   whole.names = names_in(dir.path());
@@ -332,11 +343,12 @@ void for_every_call(std::size_t count, const std::function<void(std::size_t)>& c
   for (std::thread& thread : threads) thread.join();
 }
 
-class EveryFileCall : public ::testing::TestWithParam<const EntryPoint*> {};
+class EveryFileCall : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EveryFileCall, killed_at_each_call_the_next_start_finds_one_set_whole) {
-  const EntryPoint& entry = *GetParam();
-  const WholeRun whole = whole_run(entry);
+  const EntryPoint& entry = *GetParam().entry;
+  const char* const file_system = GetParam().file_system;
+  const WholeRun whole = whole_run(entry, file_system);
   ASSERT_EQ(whole.outcome.status, (ExitStatus{0, 0})) << whole.outcome.stderr_bytes;
   ASSERT_NE(whole.earlier, whole.latest);
   ASSERT_FALSE(whole.trace.empty());
@@ -344,10 +356,10 @@ TEST_P(EveryFileCall, killed_at_each_call_the_next_start_finds_one_set_whole) {
     SCOPED_TRACE("killed at call " + std::to_string(n) + ": " + whole.trace[n - 1]);
     ScratchDir dir;
     entry.prepare(dir);
-    const Outcome killed =
-        started(entry.start, dir.path(), {"KYN_FILE_CALLS_AT=" + std::to_string(n) + ":kill"});
+    const Outcome killed = started(
+        entry.start, dir.path(), {"KYN_FILE_CALLS_AT=" + std::to_string(n) + ":kill"}, file_system);
     ASSERT_EQ(killed.status, (ExitStatus{-1, SIGKILL})) << killed.stderr_bytes;
-    const Outcome next = started(entry.again, dir.path(), {});
+    const Outcome next = started(entry.again, dir.path(), {}, file_system);
     ASSERT_EQ(next.status, (ExitStatus{0, 0})) << next.stderr_bytes;
     const FileSet left = files_in(dir.path(), entry.files);
     EXPECT_TRUE(left == whole.latest || (!entry.finishes_a_set && left == whole.earlier))
@@ -356,12 +368,13 @@ TEST_P(EveryFileCall, killed_at_each_call_the_next_start_finds_one_set_whole) {
   });
 }
 
-class EveryFileCallFailing : public ::testing::TestWithParam<std::tuple<const EntryPoint*, int>> {};
+class EveryFileCallFailing : public ::testing::TestWithParam<std::tuple<Case, int>> {};
 
 TEST_P(EveryFileCallFailing, each_call_that_fails_is_told_and_leaves_one_set_whole) {
-  const EntryPoint& entry = *std::get<0>(GetParam());
+  const EntryPoint& entry = *std::get<0>(GetParam()).entry;
+  const char* const file_system = std::get<0>(GetParam()).file_system;
   const int error = std::get<1>(GetParam());
-  const WholeRun whole = whole_run(entry);
+  const WholeRun whole = whole_run(entry, file_system);
   ASSERT_EQ(whole.outcome.status, (ExitStatus{0, 0})) << whole.outcome.stderr_bytes;
   ASSERT_FALSE(whole.trace.empty());
   const std::string reason = std::strerror(error);
@@ -372,7 +385,8 @@ TEST_P(EveryFileCallFailing, each_call_that_fails_is_told_and_leaves_one_set_who
     const Outcome run = started(
         entry.start, dir.path(),
         {"KYN_FILE_CALLS_AT=" + std::to_string(n) + ":" + (error == ENOSPC ? "ENOSPC" : "EIO"),
-         "KYN_FILE_CALLS_TRACE=" + (log_dir / "trace").string()});
+         "KYN_FILE_CALLS_TRACE=" + (log_dir / "trace").string()},
+        file_system);
     // The call that failed, as this run made it.
     const std::vector<std::string> trace = logged_calls(log_dir / "trace");
     ASSERT_GE(trace.size(), n) << "the run ended before call " << n;
@@ -385,7 +399,7 @@ TEST_P(EveryFileCallFailing, each_call_that_fails_is_told_and_leaves_one_set_who
       // A start that only reads answers from the list whatever fails as it
       // finishes the set, and leaves what it could not do to the next start.
       EXPECT_EQ(run.stdout_bytes, whole.outcome.stdout_bytes);
-      const Outcome next = started(entry.again, dir.path(), {});
+      const Outcome next = started(entry.again, dir.path(), {}, file_system);
       ASSERT_EQ(next.status, (ExitStatus{0, 0})) << next.stderr_bytes;
       EXPECT_EQ(files_in(dir.path(), entry.files), whole.latest);
       EXPECT_EQ(names_in(dir.path()), whole.names) << "something is left behind";
@@ -409,32 +423,36 @@ TEST_P(EveryFileCallFailing, each_call_that_fails_is_told_and_leaves_one_set_who
       return;
     }
     // The new set is partly in place: the next start puts the rest there.
-    const Outcome next = started(entry.again, dir.path(), {});
+    const Outcome next = started(entry.again, dir.path(), {}, file_system);
     ASSERT_EQ(next.status, (ExitStatus{0, 0})) << next.stderr_bytes;
     EXPECT_EQ(files_in(dir.path(), entry.files), whole.latest);
     EXPECT_EQ(names_in(dir.path()), whole.names) << "something is left behind";
   });
 }
 
-std::string name_of(const ::testing::TestParamInfo<const EntryPoint*>& info) {
-  return info.param->name;
+std::string name_of(const Case& c) {
+  return std::string(c.entry->name) + "_on_" + c.file_system;
 }
 
-std::string name_of_failure(
-    const ::testing::TestParamInfo<std::tuple<const EntryPoint*, int>>& info) {
-  return std::string(std::get<0>(info.param)->name) +
+std::string name_of_case(const ::testing::TestParamInfo<Case>& info) {
+  return name_of(info.param);
+}
+
+std::string name_of_failure(const ::testing::TestParamInfo<std::tuple<Case, int>>& info) {
+  return name_of(std::get<0>(info.param)) +
          (std::get<1>(info.param) == ENOSPC ? "_ENOSPC" : "_EIO");
 }
 
-std::vector<const EntryPoint*> entry_points() {
-  std::vector<const EntryPoint*> entries;
-  for (const EntryPoint& entry : kEntryPoints) entries.push_back(&entry);
-  return entries;
+std::vector<Case> cases() {
+  std::vector<Case> all;
+  for (const char* file_system : {"xfs", "vfat"})
+    for (const EntryPoint& entry : kEntryPoints) all.push_back({&entry, file_system});
+  return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, EveryFileCall, ::testing::ValuesIn(entry_points()), name_of);
+INSTANTIATE_TEST_SUITE_P(EndToEnd, EveryFileCall, ::testing::ValuesIn(cases()), name_of_case);
 INSTANTIATE_TEST_SUITE_P(EndToEnd, EveryFileCallFailing,
-                         ::testing::Combine(::testing::ValuesIn(entry_points()),
+                         ::testing::Combine(::testing::ValuesIn(cases()),
                                             ::testing::Values(ENOSPC, EIO)),
                          name_of_failure);
 

@@ -37,11 +37,11 @@ PipedRun run_with_file_calls(const fs::path& dir, const std::vector<std::string>
 }
 
 std::vector<std::string> logged_calls(const fs::path& log) {
-  static const std::regex process_number(R"(\.[0-9]+(\.[0-9]+\.tmp))");
+  static const std::regex numbers(R"(\.[0-9]+\.[0-9]+\.tmp)");
   std::vector<std::string> calls;
   std::ifstream in(log);
   for (std::string line; std::getline(in, line);)
-    calls.push_back(std::regex_replace(line, process_number, ".PID$1"));
+    calls.push_back(std::regex_replace(line, numbers, ".PID.N.tmp"));
   return calls;
 }
 

@@ -24,9 +24,9 @@ PipedRun run_with_file_calls(const std::filesystem::path& dir,
                              const std::vector<std::string>& settings,
                              const std::vector<std::string>& arguments);
 
-// The calls a run logged (KYN_FILE_CALLS_LOG), one a line, with the number
-// of the process in a temporary file's name written "PID":
-// ".KYN-DEPT.@.PID.0.tmp".
+// The calls a run logged (KYN_FILE_CALLS_LOG), one a line, with the two
+// numbers in a temporary file's name written "PID" and "N":
+// ".KYN-DEPT.@.PID.N.tmp".
 std::vector<std::string> logged_calls(const std::filesystem::path& log);
 
 }  // namespace kyn::e2e

@@ -336,7 +336,13 @@ TEST(EndToEndResultFiles, temporary_files_of_a_live_run_in_another_pid_namespace
   ScratchDir dir;
   with_sample_list(dir);
   const pid_t dead_here = ended_process();
-  const std::string temporary = ".KYN-DEPT.@." + std::to_string(dead_here) + ".0.tmp";
+  // A temporary file of the census made by that process, whatever its number.
+  const std::string made_by = ".KYN-DEPT.@." + std::to_string(dead_here) + ".";
+  const auto begun = [&] {
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().starts_with(made_by)) return true;
+    return false;
+  };
   const char* asan_options = std::getenv("ASAN_OPTIONS");
   // The shell's next child there takes the number after the last one given.
   const std::string script =
@@ -360,9 +366,9 @@ TEST(EndToEndResultFiles, temporary_files_of_a_live_run_in_another_pid_namespace
                                      in_namespace);
   });
   const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
-  while (!fs::exists(dir / temporary) && std::chrono::steady_clock::now() < deadline)
+  while (!begun() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(fs::exists(dir / temporary)) << "the run elsewhere never began its census";
+  EXPECT_TRUE(begun()) << "the run elsewhere never began its census";
   const PipedRun here = run(dir.path(), {"--query", "sven"});
   EXPECT_EQ(here.status, (ExitStatus{0, 0})) << here.stderr_bytes;
   run_elsewhere.join();

@@ -4,17 +4,24 @@
 // library can
 //   KYN_FILE_CALLS_LOG=PATH    add a line to PATH for each call that makes a
 //                              file durable or moves it: "fsync NAME",
-//                              "rename FROM TO", "unlink NAME" (a descriptor
-//                              named by its file, relative to the working
-//                              directory: "." for the directory itself)
+//                              "sync_file_range NAME" (one that waits for
+//                              the bytes to be written), "rename FROM TO",
+//                              "unlink NAME" (a descriptor named by its file,
+//                              relative to the working directory: "." for
+//                              the directory itself)
 //   KYN_FILE_CALLS_KILL=CALL:N end the process with SIGKILL instead of making
 //                              its N-th call of CALL (a kill at that moment)
-//   KYN_FILE_CALLS_DELAY=CALL:MS  wait MS milliseconds before every call of CALL
 //   KYN_FILE_CALLS_FAIL=CALL:TEXT fail every call of CALL on a file whose name
 //                              holds TEXT with ENOSPC (a disk that fills up)
+//   KYN_FILE_CALLS_DELAY=CALL:MS  wait MS milliseconds before every call of
+//                              CALL, of those above or those below ("flock")
+//   KYN_FILE_CALLS_FILE_SYSTEM=xfs|vfat  statfs tells of that kind of file
+//                              system: one that logs its metadata in order,
+//                              or one that does not
 // and, over every file call of the run (an open that may make a file; a
-// write, ftruncate, fsync, fdatasync, flock or close of an ordinary file or
-// a directory; a rename or removal), counted together in the order they come:
+// write, ftruncate, fsync, fdatasync, waiting sync_file_range, flock or
+// close of an ordinary file or a directory; a rename or removal), counted
+// together in the order they come:
 //   KYN_FILE_CALLS_TRACE=PATH  add "CALL NAME..." to PATH for each of them
 //                              ("close-reading" for a descriptor open only
 //                              for reading, "unlock" for a flock that
@@ -33,6 +40,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -151,11 +159,12 @@ Verdict count_file_call(const char* call, const std::string& names) {
   return {};
 }
 
-// The calls that make a file durable or move it, logged, delayed, killed
-// and failed by name of call (the first four variables).
+// The calls that make a file durable or move it, logged, killed and failed
+// by name of call.
 bool before_durability_call(const char* call, const std::string& names) {
-  static const char* const calls[] = {"fsync",     "fdatasync", "rename",   "renameat",
-                                      "renameat2", "unlink",    "unlinkat", "remove"};
+  static const char* const calls[] = {"fsync",  "fdatasync", "sync_file_range",
+                                      "rename", "renameat",  "renameat2",
+                                      "unlink", "unlinkat",  "remove"};
   static std::atomic<int> counts[std::size(calls)];
   std::size_t index = 0;
   while (index + 1 < std::size(calls) && std::strcmp(calls[index], call) != 0) ++index;
@@ -165,20 +174,24 @@ bool before_durability_call(const char* call, const std::string& names) {
       kill_at != nullptr && std::atoi(kill_at) == count) {
     ::kill(::getpid(), SIGKILL);
   }
-  if (const char* delay = setting_for("KYN_FILE_CALLS_DELAY", call)) {
-    const long milliseconds = std::atol(delay);
-    timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1'000'000};
-    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
-  }
   append_line("KYN_FILE_CALLS_LOG", std::string(call) + " " + names);
   const char* failing = setting_for("KYN_FILE_CALLS_FAIL", call);
   return failing == nullptr || names.find(failing) == std::string::npos;
 }
 
+void delay_if_asked(const char* call) {
+  const char* delay = setting_for("KYN_FILE_CALLS_DELAY", call);
+  if (delay == nullptr) return;
+  const long milliseconds = std::atol(delay);
+  timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1'000'000};
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
 // Both kinds of watching for one call; the call fails with `error` when
 // either says so.
 Verdict before_call(const char* call, const std::string& names, bool durability) {
+  delay_if_asked(call);
   const Verdict counted = count_file_call(call, names);
   if (durability && !before_durability_call(call, names)) return {true, ENOSPC};
   return counted;
@@ -215,6 +228,15 @@ mode_t mode_argument(int flags, va_list arguments) {
 template <typename Function>
 Function next_of(const char* name) {
   return next_definition<Function>(name);
+}
+
+// The kind of file system KYN_FILE_CALLS_FILE_SYSTEM names, told in place
+// of the real one.
+void tell_file_system(struct statfs* status) {
+  const char* kind = std::getenv("KYN_FILE_CALLS_FILE_SYSTEM");
+  if (kind == nullptr) return;
+  if (std::strcmp(kind, "xfs") == 0) status->f_type = 0x58465342;
+  if (std::strcmp(kind, "vfat") == 0) status->f_type = 0x4d44;
 }
 
 }  // namespace
@@ -314,6 +336,14 @@ int fdatasync(int fd) {
   return on_descriptor("fdatasync", fd, true, [&] { return next(fd); });
 }
 
+// Only the form that waits for the bytes to be written is a file call: the
+// one that merely starts their writing promises nothing.
+int sync_file_range(int fd, off64_t offset, off64_t bytes, unsigned int flags) {
+  static const auto next = next_of<int (*)(int, off64_t, off64_t, unsigned int)>("sync_file_range");
+  if ((flags & SYNC_FILE_RANGE_WAIT_AFTER) == 0) return next(fd, offset, bytes, flags);
+  return on_descriptor("sync_file_range", fd, true, [&] { return next(fd, offset, bytes, flags); });
+}
+
 // "unlock" for LOCK_UN, which gives a lock back.
 int flock(int fd, int operation) {
   static const auto next = next_of<int (*)(int, int)>("flock");
@@ -371,6 +401,20 @@ int remove(const char* path) {
   static const auto next = next_of<int (*)(const char*)>("remove");
   const Verdict verdict = before_call("remove", path, true);
   return verdict.fail ? failed(verdict) : next(path);
+}
+
+int statfs(const char* path, struct statfs* status) {
+  static const auto next = next_of<int (*)(const char*, struct statfs*)>("statfs");
+  const int result = next(path, status);
+  if (result == 0) tell_file_system(status);
+  return result;
+}
+
+int fstatfs(int fd, struct statfs* status) {
+  static const auto next = next_of<int (*)(int, struct statfs*)>("fstatfs");
+  const int result = next(fd, status);
+  if (result == 0) tell_file_system(status);
+  return result;
 }
 
 }  // extern "C"

@@ -137,6 +137,31 @@ TEST_F(ReplacementSetTest, NextStartFinishesTheSetAKilledRunLeftHalfInPlace) {
   }
 }
 
+// A power cut may undo a journal's removal once its renames are on the
+// disk: the journal comes back naming temporary files that were renamed
+// and are gone. A later run under the same process number (numbers come
+// again after a restart), killed with its files half written, must not
+// have given them those names, or the journal would put them in place.
+TEST_F(ReplacementSetTest, JournalBroughtBackAfterItsRenamesPutsNoLaterRunsFileInPlace) {
+  const pid_t later_run = ::fork();
+  if (later_run == 0) {
+    ReplacementSet set(kSetFiles);
+    for (const std::string& name : kNames) set.add(name).write("half of new " + name);
+    ::_exit(0);  // as if killed: nothing is removed
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(later_run, &status, 0), later_run);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The names a set of that process number's was first given.
+  std::vector<PendingRename> renames;
+  for (const std::string& name : kNames)
+    renames.push_back({"." + name + "." + std::to_string(later_run) + ".0.tmp", name});
+  write_set_journal(".KYN-SET.JNL", renames);
+  finish_interrupted_replacements(kSetFiles);
+  expect_earlier_set();
+  EXPECT_EQ(directory_entries(), kOnlyTheSet) << "the journal and the killed run's files go";
+}
+
 // The journal a run dead since would have left for the set, its temporary
 // files complete beside the earlier files.
 std::vector<PendingRename> journal_of_a_dead_run() {

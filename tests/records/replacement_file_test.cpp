@@ -224,6 +224,35 @@ TEST_F(ReplacementFileTest, TemporaryFileOfThisRunIsHeldUntilItIsInPlace) {
   EXPECT_EQ(read_file("KYN-DEPT.CC"), "new");
 }
 
+// Only a name this program gives a temporary file of that very file: a
+// journal may rename nothing else.
+TEST(TemporaryNameTest, OnlyTheNamesOfTheFilesOwnTemporaryFilesAreTaken) {
+  const struct {
+    const char* temporary;
+    const char* file;
+    bool taken;
+  } cases[] = {
+      {".KYN-DEPT.CC.123.456789012.tmp", "KYN-DEPT.CC", true},
+      {".KYN-DEPT.CC.1.0.tmp", "KYN-DEPT.CC", true},
+      {".KYN-DEPT.CC.1.0.tmp", "KYN-DEPT.C", false},
+      {".KYN-DEPT.CC.1.0.tmp", "KYN-DEPT.LST", false},
+      {".kyn-dept.cc.1.0.tmp", "KYN-DEPT.CC", false},
+      {"KYN-DEPT.CC.1.0.tmp", "KYN-DEPT.CC", false},
+      {".KYN-DEPT.CC.1.tmp", "KYN-DEPT.CC", false},
+      {".KYN-DEPT.CC..0.tmp", "KYN-DEPT.CC", false},
+      {".KYN-DEPT.CC.1..tmp", "KYN-DEPT.CC", false},
+      {".KYN-DEPT.CC.1.x.tmp", "KYN-DEPT.CC", false},
+      {".KYN-DEPT.CC.1.1234567890.tmp", "KYN-DEPT.CC", false},
+      {".KYN-DEPT.CC.1.0.tmpx", "KYN-DEPT.CC", false},
+      {".KYN-DEPT.CC.tmp", "KYN-DEPT.CC", false},
+      {".tmp", "", false},
+      {"", "KYN-DEPT.CC", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(is_temporary_name_of(c.temporary, c.file), c.taken)
+        << c.temporary << " of " << c.file;
+}
+
 // A link in the file's place is replaced, never followed: the new file is
 // this run's own, with the permissions the umask gives, and what the link
 // points to, kept private by another group, stays as it was.
