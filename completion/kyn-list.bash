@@ -1,7 +1,9 @@
 # Bash completion for kyn-list: the commands, the directories of -C, the
-# formats of --format and the department codes of --extract. The codes come
-# from the program itself (kyn-list --departments: a code, a tab and the name
-# on each line), asked in the directory the command line names.
+# formats of --format and the department codes of --extract. Every word comes
+# from the program itself, which keeps the one list of them: what may be typed
+# where from kyn-list --list-words, the codes from kyn-list --departments (a
+# code, a tab and the name on each line), asked in the directory the command
+# line names.
 #
 # Installed in bash-completion's directory, it is loaded when kyn-list is
 # first completed; it needs none of bash-completion's helpers, so it can
@@ -59,6 +61,23 @@ _kyn_list_offer() {
   return 0
 }
 
+# The words that may follow WORDS (none: that may begin the command line),
+# as the program lists them: each line of kyn-list --list-words is the words
+# before a word, then that word; a word in capitals stands for what the user
+# gives (CODE: a department code). None when the program cannot list them.
+_kyn_list_next_words() {
+  local program=$1 line before
+  shift
+  before="$*"
+  while IFS= read -r line; do
+    if [[ -z $before ]]; then
+      [[ $line != *" "* ]] && printf '%s\n' "$line"
+    elif [[ $line == "$before "* && ${line#"$before "} != *" "* ]]; then
+      printf '%s\n' "${line#"$before "}"
+    fi
+  done < <("$program" --list-words 2>/dev/null </dev/null)
+}
+
 # The department codes the program lists in the directories of -C given as
 # arguments ("-C" "DIR" ...); none when it cannot list them.
 _kyn_list_codes() {
@@ -91,30 +110,35 @@ _kyn_list() {
     directories+=(-C "$(_kyn_list_directory "${COMP_WORDS[i + 1]}")")
     ((i += 2))
   done
+  local -a next
   if ((i == COMP_CWORD)); then
-    _kyn_list_offer "$cur" -C --help --version --convert --extract --census --departments \
-      --check --query
+    mapfile -t next < <(_kyn_list_next_words "$program")
+    _kyn_list_offer "$cur" "${next[@]}"
     return 0
   fi
 
   local command=${COMP_WORDS[i]} j
-  local -a formats
-  case $command in
-    --extract) formats=(cc lines csv vcard ldif mutt) ;;
-    --census) formats=(text csv) ;;
-    *) return 0 ;;
-  esac
   if [[ $prev == --format ]]; then
     # After --print, --format is refused: no format to offer.
     for ((j = i + 1; j < COMP_CWORD - 1; j++)); do
       [[ ${COMP_WORDS[j]} == --print ]] && return 0
     done
-    _kyn_list_offer "$cur" "${formats[@]}"
+    mapfile -t next < <(_kyn_list_next_words "$program" "$command" --format)
+    _kyn_list_offer "$cur" "${next[@]}"
     return 0
   fi
+  mapfile -t next < <(_kyn_list_next_words "$program" "$command")
+  local takes_codes="" word
+  local -a options=()
+  for word in "${next[@]}"; do
+    case $word in
+      -*) options+=("$word") ;;
+      CODE) takes_codes=1 ;;
+    esac
+  done
 
   # What the words after the command have given already.
-  local print="" format="" word
+  local print="" format=""
   local -A given=()
   for ((j = i + 1; j < COMP_CWORD; j++)); do
     word=${COMP_WORDS[j]}
@@ -128,8 +152,8 @@ _kyn_list() {
     esac
   done
   # The program takes one of --print and --format, once.
-  [[ -z $print && -z $format ]] && _kyn_list_offer "$cur" --print --format
-  if [[ $command == --extract && $cur != -* ]]; then
+  [[ -z $print && -z $format ]] && _kyn_list_offer "$cur" "${options[@]}"
+  if [[ -n $takes_codes && $cur != -* ]]; then
     # The program takes codes in either case.
     local code
     while IFS= read -r code; do

@@ -7,27 +7,24 @@
 // screen), a file error (a message on stderr, status 1), or a termination
 // signal (raised again). A settings file it cannot use ends it before the
 // terminal starts (a message on stderr, status 1).
-#include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "batch_commands.h"
-#include "command_line.h"
+#include "command_line_parser.h"
+#include "commands/base/command_output.h"
+#include "commands/base/exit_status.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "console/ncurses_terminal.h"
 #include "console/termination_signal.h"
 #include "console/utf8_locale.h"
-#include "exit_status.h"
 #include "lists/list_conversion.h"
 #include "lists/list_location.h"
 #include "lists/set_files.h"
@@ -35,16 +32,10 @@
 #include "program_loop.h"
 #include "records/file_set.h"
 #include "records/standard_descriptors.h"
-#include "text/visible_text.h"
+#include "run_command.h"
 
 namespace kyn {
 namespace {
-
-// A message on stderr; the text from outside it may quote (a key of the
-// settings file, a directory's name) is shown as the terminal should show it.
-void say(const std::string& message) {
-  std::fprintf(stderr, "kyn-list: %s\n", visible_text(message).c_str());
-}
 
 struct Outcome {
   int status = 0;
@@ -99,14 +90,12 @@ int main(int argc, char** argv) {
 
   const kyn::CommandLine command_line =
       kyn::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
-  for (const std::string& directory : command_line.directories) {
-    if (::chdir(directory.c_str()) != 0) {
-      kyn::say("cannot enter " + directory + ": " + std::strerror(errno));
-      return kyn::exit_status::kFailed;
-    }
-  }
   if (command_line.command != nullptr || command_line.usage_error())
     return kyn::run_command(command_line);
+  if (const std::optional<std::string> failure = kyn::enter_directories(command_line)) {
+    kyn::say(*failure);
+    return kyn::exit_status::kFailed;
+  }
 
   const std::optional<kyn::Settings> settings = kyn::settings_for_the_screens();
   if (!settings) return kyn::exit_status::kFailed;
@@ -125,8 +114,7 @@ int main(int argc, char** argv) {
   // user's own copy of a list they may not write is never out of date).
   const kyn::ListLocation location = kyn::locate_list(settings->list_directory);
   if (location.notice) kyn::say(*location.notice);
-  if (!location.own_copy && kyn::text_list_newer_than_list(location.text_list, location.list_file))
-    kyn::say(kyn::kListChangedMessage);
+  if (kyn::list_changed_since_made(location)) kyn::say(kyn::kListChangedMessage);
   if (outcome.signal_number != 0) kyn::raise_again(outcome.signal_number);
   return outcome.status;
 }

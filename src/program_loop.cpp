@@ -4,10 +4,10 @@
 
 #include "browse/list_browser.h"
 #include "browse/list_preparation.h"
+#include "commands/base/exit_status.h"
 #include "console/colors.h"
 #include "departments/department_census.h"
 #include "departments/department_extraction.h"
-#include "exit_status.h"
 #include "lists/list_conversion.h"
 #include "lists/list_location.h"
 #include "lists/settings.h"

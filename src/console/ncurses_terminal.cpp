@@ -16,6 +16,7 @@
 #include "console/key_decoder.h"
 #include "console/plain_glyph.h"
 #include "console/termination_signal.h"
+#include "console/utf8_bytes.h"
 #include "console/utf8_locale.h"
 #include "text/cp437.h"
 
@@ -186,6 +187,10 @@ struct NcursesTerminal::State {
   int cursor_visibility = -1;
 
   KeyDecoder decoder{escape_delay_from(std::getenv("ESCDELAY"))};
+  // In the C or POSIX locale curses would wait for ever on a byte beyond
+  // ASCII: the keys are read as bytes, and UTF-8 put together here.
+  bool keys_as_bytes = !utf8 && character_type_is_plain_c();
+  Utf8Bytes key_bytes;
   SteadyClock::time_point last_input = SteadyClock::now();
   bool escape_just_read = false;
 
@@ -295,7 +300,7 @@ struct NcursesTerminal::State {
   // an Esc or a sequence begun may wait for what follows it.
   milliseconds next_wait(SteadyClock::time_point deadline) const {
     const milliseconds until_deadline = time_until(deadline);
-    if (!decoder.holding()) return until_deadline;
+    if (!decoder.holding() && !key_bytes.holding()) return until_deadline;
     const milliseconds held = time_since(last_input);
     return std::clamp(decoder.escape_delay() - held, milliseconds{0}, until_deadline);
   }
@@ -306,7 +311,14 @@ struct NcursesTerminal::State {
     wtimeout(stdscr, static_cast<int>(wait.count()));
     wint_t ch = 0;
     const auto asked = SteadyClock::now();
-    const int result = wget_wch(stdscr, &ch);
+    int result = OK;
+    if (keys_as_bytes) {
+      const int byte_or_key = wgetch(stdscr);
+      result = byte_or_key == ERR ? ERR : byte_or_key >= KEY_MIN ? KEY_CODE_YES : OK;
+      ch = static_cast<wint_t>(byte_or_key);
+    } else {
+      result = wget_wch(stdscr, &ch);
+    }
     throw_if_termination_noted();
     escape_just_read = false;
     if (result == ERR) {
@@ -314,11 +326,16 @@ struct NcursesTerminal::State {
       // it worth asking whether the input has hung up.
       const bool answered_early = SteadyClock::now() - asked < wait / 2;
       if (answered_early && input_hung_up()) throw TerminationRequested{SIGHUP};
+      feed_characters(key_bytes.flush());
       decoder.quiet_for(time_since(last_input));
       return false;
     }
     last_input = SteadyClock::now();
-    if (result != KEY_CODE_YES) {
+    if (result == KEY_CODE_YES) feed_characters(key_bytes.flush());  // a key breaks off bytes
+    if (result != KEY_CODE_YES && keys_as_bytes) {
+      feed_characters(key_bytes.take(static_cast<unsigned char>(ch)));
+      escape_just_read = ch == kEscapeCharacter;
+    } else if (result != KEY_CODE_YES) {
       decoder.feed_character(static_cast<char32_t>(ch));
       escape_just_read = ch == kEscapeCharacter;
     } else if (ch == KEY_RESIZE) {
@@ -328,6 +345,10 @@ struct NcursesTerminal::State {
       decoder.feed_key(named_key(static_cast<int>(ch)));
     }
     return true;
+  }
+
+  void feed_characters(const std::u32string& characters) {
+    for (const char32_t character : characters) decoder.feed_character(character);
   }
 
   // curses hands an Esc over either once it has waited the escape delay

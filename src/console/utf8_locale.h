@@ -7,6 +7,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 namespace kyn {
 
@@ -15,6 +16,17 @@ inline constexpr const char* kUtf8Locales[] = {"C.UTF-8", "C.utf8", "en_US.UTF-8
 
 // True when the character type in force encodes UTF-8.
 bool character_type_is_utf8();
+
+// True when the character type in force is the C or POSIX locale's, which
+// gives the bytes beyond ASCII no meaning: the locale of a session with
+// LANG unset (cron, su -, a service), whose terminal most likely speaks
+// UTF-8 all the same.
+bool character_type_is_plain_c();
+
+// Whether text typed in the locale in force (an argument, a line) is to be
+// read as UTF-8: in a UTF-8 locale always, in the C or POSIX locale when it
+// is well-formed UTF-8; otherwise its bytes are taken as they are.
+bool typed_as_utf8(std::string_view typed);
 
 // Leaves a UTF-8 character type as it is; otherwise switches LC_CTYPE to
 // the first of `candidates` the system has. True when the character type

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/word_list.h"
+
 namespace kyn {
 
 template <class Make>
@@ -17,6 +19,11 @@ struct FormatRow {
   std::string_view name;  // as --format takes it
   std::string_view help;  // as --help lists it: the name, and a word on it where one is needed
   Make make;              // what prints in this format
+  // What it prints, as the README's table of formats says it (Markdown)
+  // and as the manual's entry of it does below its name (man(7) markup);
+  // tools/docs writes them there.
+  std::string_view readme = {};
+  std::string_view manual = {};
 };
 
 // The row of `rows` named `name`, or none.
@@ -38,12 +45,9 @@ std::vector<std::string_view> format_names(std::span<const FormatRow<Make>> rows
 // The rows' help words as a sentence lists them: "a, b or c".
 template <class Make>
 std::string formats_listed(std::span<const FormatRow<Make>> rows) {
-  std::string list;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) list += i + 1 == rows.size() ? " or " : ", ";
-    list += rows[i].help;
-  }
-  return list;
+  std::vector<std::string_view> words;
+  for (const FormatRow<Make>& row : rows) words.push_back(row.help);
+  return listed(words);
 }
 
 }  // namespace kyn

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/text_list_reader.h"
 #include "records/regular_file_reader.h"
-#include "text/utf8_text.h"
 
 namespace kyn {
 namespace {
@@ -125,20 +125,6 @@ std::int32_t line_at(RegularFileReader& text, std::vector<char>& buffer, std::ui
   return static_cast<std::int32_t>(line_ends + 1);
 }
 
-// Whether the text from the start to its end of text is UTF-8.
-bool is_utf8(RegularFileReader& text, std::vector<char>& buffer) {
-  text.rewind();
-  Utf8Check utf8;
-  for (;;) {
-    const std::string_view chunk = text.read_chunk(buffer);
-    if (chunk.empty()) break;
-    const std::size_t end = chunk.find(kEndOfText);
-    if (!utf8.take(chunk.substr(0, end))) return false;
-    if (end != std::string_view::npos) break;
-  }
-  return utf8.is_utf8();
-}
-
 }  // namespace
 
 // The letters are counted first: only a text they make look like Latin-1
@@ -159,7 +145,9 @@ ListEncodingGuess guess_list_encoding(const std::filesystem::path& text_path) {
     letters.take(chunk.substr(0, end));
     if (end != std::string_view::npos) break;
   }
-  if (!letters.latin1() || is_utf8(text, buffer)) return {};
+  if (!letters.latin1()) return {};
+  text.rewind();
+  if (text_is_utf8(text, buffer)) return {};
   return {ListEncoding::kLatin1, line_at(text, buffer, letters.first_at()), letters.word()};
 }
 

@@ -292,6 +292,10 @@ bool make_own_copy(ListLocation& location, TurnObserver* turn) {
   return true;
 }
 
+bool list_changed_since_made(const ListLocation& location) {
+  return !location.own_copy && text_list_newer_than_list(location.text_list, location.list_file);
+}
+
 void remove_abandoned_list_replacements(const ListLocation& location) {
   if (!location.directory.empty() && location.directory_writable)
     tidy_abandoned_replacements(location.directory);

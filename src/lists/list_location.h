@@ -87,6 +87,12 @@ bool own_copy_current(ListLocation& location);
 // is converted in memory instead, and `notice` says why.
 bool make_own_copy(ListLocation& location, TurnObserver* turn);
 
+// Whether the list file read was made before its text list changed: a
+// shared list file is only made again by itself while it is small, and a
+// changed text list is taken up when the user asks. The user's own copy
+// is never out of date here.
+bool list_changed_since_made(const ListLocation& location);
+
 // The temporary files killed runs left in the list's directory (where
 // this user may write it), removed as every start removes those of the
 // working directory (the own copy's folder is tidied as the copy is

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lists/ascii_address.h"
+#include "text/quoted_text.h"
 
 namespace kyn {
 
@@ -92,7 +93,7 @@ MailAddress mail_address(std::string_view address) {
   const std::size_t at = address.rfind('@');
   const std::string_view local = address.substr(0, at);
   if (dot_atom(local) || quoted_string_already(local)) return {std::string(address), {}};
-  return {quoted_string(local) + "@" + std::string(address.substr(at + 1)), {}};
+  return {backslash_quoted(local) + "@" + std::string(address.substr(at + 1)), {}};
 }
 
 std::string query_address(std::string_view address) {
@@ -100,15 +101,6 @@ std::string query_address(std::string_view address) {
   if (mail.address.empty()) return std::string(address);
   if (mail.address.front() == '"') return "<" + mail.address + ">";
   return mail.address;
-}
-
-std::string quoted_string(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 }  // namespace kyn

@@ -31,8 +31,4 @@ std::optional<std::string> mail_address_fault(std::string_view address);
 // stands where mail programs read it in no form.
 std::string query_address(std::string_view address);
 
-// `text` as a quoted string of RFC 5322: in quotes, each quote and
-// backslash of it behind a backslash.
-std::string quoted_string(std::string_view text);
-
 }  // namespace kyn

@@ -4,6 +4,7 @@
 // is the fault: a settings file is used whole or not at all.
 #include "lists/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <span>
@@ -32,6 +33,7 @@
 #include "records/file_error.h"
 #include "records/record_file.h"
 #include "text/cp437.h"
+#include "text/word_list.h"
 
 namespace kyn {
 namespace {
@@ -39,56 +41,63 @@ namespace {
 // Both the dialogue's "code = name" row and a contact line fit the screen.
 constexpr std::size_t kScreenColumns = 80;
 
-// Where a setting goes in Settings; its type says how it is read:
-//   Contact          a table of the contact's lines (kContactFields); a
-//                    line left out is empty
-//   DepartmentTable  a table of code = name, replacing the built-in one whole
-//   std::string      one line of UTF-8 text, not empty
-//   path             the same, a name of the file system as it is written
-//                    (not turned into code page 437), holding no NUL
-// What the file leaves out keeps the value Settings is made with.
-using SettingPlace = std::variant<Contact Settings::*, DepartmentTable Settings::*,
-                                  std::string Settings::*, std::filesystem::path Settings::*>;
-
-struct SettingRow {
-  std::string_view table;  // the [table] of the file it is in
-  std::string_view key;    // its key in that table; "" for the table whole
-  std::string_view what;   // what a message calls its value
-  SettingPlace place;
-  // For a line: whether a text is one, and what one is, for a message.
-  bool (*holds)(const std::string&);
-  std::string_view form;
-};
-
-// Every setting the file may hold, one row each, its tables in the order a
-// message lists them.
+// Every setting the file may hold, one row each, in the order of the
+// written file.
 constexpr SettingRow kSettingRows[] = {
-    {"contact", "", "a contact line", &Settings::contact, nullptr, ""},
-    {"departments", "", "a department name", &Settings::departments, nullptr, ""},
+    {.table = "list",
+     .key = "directory",
+     .what = "the list's directory",
+     .place = &Settings::list_directory,
+     .note = "Where E-MAIL.KYN and its KYN-LIST.RND are; left out: the working\n"
+             "directory. The result files always go in the working directory.",
+     .example = "/srv/kyn",
+     .doc = "where `E-MAIL.KYN` and its `KYN-LIST.RND` are; a relative name is taken from the "
+            "settings file's own directory",
+     .left_out = "the working directory"},
+    {.table = "contact",
+     .key = "",
+     .what = "a contact line",
+     .place = &Settings::contact,
+     .note = "Whom the screens name for the list and the program.",
+     .doc = "whom the screens name for the list and the program (the missing-list screen shows "
+            "all seven lines, the list-too-small screen the first six); a line left out is empty",
+     .left_out = "the built-in contact"},
+    {.table = "contact",
+     .key = "institution",
+     .what = "the organisation",
+     .place = AsWritten{&Settings::organisation},
+     .built_in = "KYN",
+     .doc = "also the organisation the vCards name in `ORG`, as the file writes it (empty "
+            "where a `[contact]` leaves it out)"},
     // Read by the LDAP library's own parser, as a directory reads it.
-    {"ldap", "base", "the base DN", &Settings::ldap_base, is_ldap_dn,
-     "a DN, such as \"dc=kyn,dc=example\" or \"ou=staff,o=KYN\""},
-    {"list", "directory", "the list's directory", &Settings::list_directory, nullptr, ""},
+    {.table = "ldap",
+     .key = "base",
+     .what = "the base DN",
+     .place = &Settings::ldap_base,
+     .holds = is_ldap_dn,
+     .form = "a DN, such as \"dc=kyn,dc=example\" or \"ou=staff,o=KYN\"",
+     .built_in = "dc=kyn,dc=example",
+     .note = "Where the extraction's LDIF puts each department's entries.",
+     .example = "ou=staff,o=KYN",
+     .doc = "the base DN under which `--format ldif` puts its entries, read as LDAP reads a DN"},
+    {.table = "departments",
+     .key = "",
+     .what = "a department name",
+     .place = &Settings::departments,
+     .note = "code = name: the department of every address \"...@code.\"; this table\n"
+             "replaces the built-in one whole.",
+     .doc = "`code = name`: the department of every address `...@code.`; replaces the built-in "
+            "table whole",
+     .left_out = "the built-in table"},
 };
 
-// "a, b and c".
-std::string listed(std::span<const std::string> words) {
-  std::string list;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) list += i + 1 == words.size() ? " and " : ", ";
-    list += words[i];
-  }
-  return list;
-}
-
-// "[contact], [departments] and [ldap]".
+// "[contact], [departments] and [ldap]", in the order of their names.
 std::string table_names() {
   std::vector<std::string> names;
-  for (const SettingRow& row : kSettingRows) {
-    const std::string name = "[" + std::string(row.table) + "]";
-    if (names.empty() || names.back() != name) names.push_back(name);
-  }
-  return listed(names);
+  for (const SettingRow& row : kSettingRows) names.push_back("[" + std::string(row.table) + "]");
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return listed(names, "and");
 }
 
 // The keys of [table], as "a, b and c".
@@ -96,7 +105,7 @@ std::string keys_of(std::string_view table) {
   std::vector<std::string> keys;
   for (const SettingRow& row : kSettingRows)
     if (row.table == table) keys.emplace_back(row.key);
-  return listed(keys);
+  return listed(keys, "and");
 }
 
 const SettingRow* row_of(std::string_view table, std::string_view key) {
@@ -110,13 +119,6 @@ bool is_a_table(std::string_view table) {
     if (row.table == table) return true;
   return false;
 }
-
-template <typename... Readers>
-struct Overloaded : Readers... {
-  using Readers::operator()...;
-};
-template <typename... Readers>
-Overloaded(Readers...) -> Overloaded<Readers...>;  // clang deduces none for an aggregate
 
 class SettingsReader {
  public:
@@ -139,6 +141,7 @@ class SettingsReader {
       const toml::table& table = table_of(key, node);
       if (const SettingRow* whole = row_of(name, "")) {
         take(*whole, key, table, settings);
+        take_as_written(name, table, settings);
         continue;
       }
       for (const auto& [value_key, value] : table) {
@@ -176,17 +179,25 @@ class SettingsReader {
             Settings& settings) const {
     std::visit(
         Overloaded{
-            [&](Contact Settings::*place) {
-              settings.*place = contact(row, node);
-              // The formats name the institution as the file wrote it.
-              const toml::node* institution = node.as_table()->get("institution");
-              settings.organisation = institution != nullptr ? institution->as_string()->get() : "";
-            },
+            [&](Contact Settings::*place) { settings.*place = contact(row, node); },
             [&](DepartmentTable Settings::*place) { settings.*place = departments(row, node); },
             [&](std::string Settings::*place) { settings.*place = line(row, key, node); },
             [&](std::filesystem::path Settings::*place) { settings.*place = name(row, key, node); },
+            [&](AsWritten) {},  // taken with its table
         },
         row.place);
+  }
+
+  // The lines of `table`, taken whole and checked already, that a row
+  // keeps a second time as the file wrote them.
+  static void take_as_written(std::string_view table_name, const toml::table& table,
+                              Settings& settings) {
+    for (const SettingRow& row : kSettingRows) {
+      const AsWritten* as_written = std::get_if<AsWritten>(&row.place);
+      if (as_written == nullptr || row.table != table_name) continue;
+      const toml::node* value = table.get(row.key);
+      settings.*as_written->member = value != nullptr ? value->as_string()->get() : "";
+    }
   }
 
   Contact contact(const SettingRow& row, const toml::node& node) const {
@@ -198,8 +209,8 @@ class SettingsReader {
       for (const ContactField& known : kContactFields)
         if (known.key == line_key.str()) field = &known;
       if (field == nullptr)
-        fail(line_key.source(),
-             "unknown contact line " + quoted(line_key.str()) + ": the lines are " + listed(keys));
+        fail(line_key.source(), "unknown contact line " + quoted(line_key.str()) +
+                                    ": the lines are " + listed(keys, "and"));
       const std::string line = text_of(line_key, value, row.what);
       if (line.size() > kScreenColumns)
         fail(value.source(), "contact line " + quoted(line_key.str()) + " is " +
@@ -262,8 +273,8 @@ class SettingsReader {
                              const toml::node& value) const {
     std::string text = line(row, key, value);
     if (text.find('\0') != std::string::npos)
-      fail(value.source(),
-           quoted(key.str()) + ": " + std::string(row.what) + " must be one line, not empty");
+      fail(value.source(), quoted(key.str()) + ": " + std::string(row.what) +
+                               " may not hold a NUL, which no name of a file holds");
     return text;
   }
 
@@ -279,6 +290,24 @@ class SettingsReader {
 };
 
 }  // namespace
+
+// A table's built-in value is its type's; a line's is its row's.
+Settings::Settings() : departments(built_in_departments()), contact(built_in_contact()) {
+  for (const SettingRow& row : kSettingRows) {
+    std::visit(Overloaded{
+                   [](Contact Settings::*) {},
+                   [](DepartmentTable Settings::*) {},
+                   [&](std::string Settings::*place) { this->*place = row.built_in; },
+                   [&](std::filesystem::path Settings::*place) { this->*place = row.built_in; },
+                   [&](AsWritten as_written) { this->*as_written.member = row.built_in; },
+               },
+               row.place);
+  }
+}
+
+std::span<const SettingRow> setting_rows() {
+  return kSettingRows;
+}
 
 Settings parse_settings(std::string_view text, std::string_view file_name) {
   check_settings_nesting(text, file_name);

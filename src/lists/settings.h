@@ -24,36 +24,95 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "lists/contact.h"
 #include "lists/department_table.h"
 #include "lists/settings_file.h"
-#include "text/cp437.h"
 
 namespace kyn {
 
-inline constexpr const char* kBuiltInLdapBase = "dc=kyn,dc=example";
-
-// What each member is made with is its default, the one the program uses
-// when the file leaves it out; the keys of the file and where each goes are
-// the rows of kSettingRows in settings.cpp.
+// The keys of the file, where each goes and what each is when the file
+// leaves it out are the rows of setting_rows() below: a Settings is made
+// with each row's built-in value.
 struct Settings {
-  DepartmentTable departments = built_in_departments();
-  Contact contact = built_in_contact();
-  std::string ldap_base = kBuiltInLdapBase;  // UTF-8, as LDIF writes it
+  Settings();
+
+  DepartmentTable departments;
+  Contact contact;
+  std::string ldap_base;  // UTF-8, as LDIF writes it
   // Where E-MAIL.KYN and its KYN-LIST.RND are; empty: the working
   // directory. Result files are written in the working directory anyway.
   std::filesystem::path list_directory;
-  // The settings file these came from; empty: the built-in values.
-  std::filesystem::path source;
   // The contact's institution as the file wrote it (UTF-8), which the
   // formats name as the organisation.
-  std::string organisation = cp437::to_utf8(built_in_contact().institution);
+  std::string organisation;
+  // The settings file these came from; empty: the built-in values.
+  std::filesystem::path source;
 };
+
+// A line of a table that another row takes whole (the contact's
+// institution), kept a second time as the file wrote it, in UTF-8: what
+// the file leaves out of that table is empty here too.
+struct AsWritten {
+  std::string Settings::*member;
+};
+
+// Where a setting goes in Settings; its type says how it is read:
+//   Contact          a table of the contact's lines (kContactFields); a
+//                    line left out is empty
+//   DepartmentTable  a table of code = name, replacing the built-in one whole
+//   std::string      one line of UTF-8 text, not empty
+//   path             the same, a name of the file system as it is written
+//                    (not turned into code page 437), holding no NUL
+//   AsWritten        a line of a table read whole, as the file wrote it
+using SettingPlace =
+    std::variant<Contact Settings::*, DepartmentTable Settings::*, std::string Settings::*,
+                 std::filesystem::path Settings::*, AsWritten>;
+
+// What is done with each kind of place, one function each, as the one
+// visitor std::visit(Overloaded{...}, row.place) takes.
+template <typename... Each>
+struct Overloaded : Each... {
+  using Each::operator()...;
+};
+template <typename... Each>
+Overloaded(Each...) -> Overloaded<Each...>;  // clang deduces none for an aggregate
+
+// One setting of the file: how it is read and checked, what it is when the
+// file leaves it out, how the settings file written for the package shows
+// it (lists/settings_writer.h), and what the README and the manual say of
+// it (tools/docs).
+struct SettingRow {
+  std::string_view table;  // the [table] of the file it is in
+  std::string_view key;    // its key in that table; "" for the table whole
+  std::string_view what;   // what a message calls its value
+  SettingPlace place;
+  // For a line: whether a text is one, and what one is, for a message.
+  bool (*holds)(const std::string&) = nullptr;
+  std::string_view form = {};
+  // For a line, its value when the file leaves it out (none: empty). A
+  // table's is its type's: built_in_contact(), built_in_departments().
+  std::string_view built_in = {};
+  // The written file's comment on it, lines of prose ("\n" between).
+  std::string_view note = {};
+  // For a line with no built-in value: one the written file shows, as a
+  // comment, and that the file may hold.
+  std::string_view example = {};
+  // What it holds, and what it is when left out where `built_in` does not
+  // say, for the README's and the manual's table of settings (plain text,
+  // `code` in backquotes).
+  std::string_view doc = {};
+  std::string_view left_out = {};
+};
+
+// Every setting, one row each, in the order of the written file.
+std::span<const SettingRow> setting_rows();
 
 // A settings file that cannot be used: what() reads
 // "kyn-list.toml:3:1: what is wrong", naming the file in force (with its

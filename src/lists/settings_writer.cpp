@@ -1,32 +1,20 @@
 #include "lists/settings_writer.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
 #include <string_view>
+#include <variant>
 
 #include "lists/settings_file.h"
 #include "text/cp437.h"
+#include "text/quoted_text.h"
 
 namespace kyn {
 namespace {
 
-// A basic string of the settings file: quotes, backslashes and control
-// characters escaped.
+// A basic string of the settings file.
 std::string quoted(std::string_view utf8) {
-  std::string out = "\"";
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+  return backslash_quoted(utf8, ControlCharacters::kEscaped);
 }
 
 // A key as it is written bare where the file's rules allow it.
@@ -65,6 +53,51 @@ class SettingsWriter {
   std::string text_;
 };
 
+// The row that keeps `key` of `table` a second time as the file wrote it,
+// or none.
+const AsWritten* as_written(std::string_view table, std::string_view key) {
+  for (const SettingRow& row : setting_rows())
+    if (row.table == table && row.key == key)
+      if (const AsWritten* found = std::get_if<AsWritten>(&row.place)) return found;
+  return nullptr;
+}
+
+// The lines of `row` of `settings`.
+void write_row(const SettingRow& row, const Settings& settings, SettingsWriter& out) {
+  for (std::size_t at = 0; at < row.note.size();) {
+    const std::size_t end = std::min(row.note.find('\n', at), row.note.size());
+    out.note(row.note.substr(at, end - at));
+    at = end + 1;
+  }
+  std::visit(Overloaded{
+                 [&](Contact Settings::*place) {
+                   for (const ContactField& field : kContactFields) {
+                     // A line the file's text of which is kept: code page
+                     // 437 may lack some of it.
+                     const AsWritten* kept = as_written(row.table, field.key);
+                     out.key(field.key, kept != nullptr
+                                            ? settings.*kept->member
+                                            : cp437::to_utf8((settings.*place).*field.line));
+                   }
+                 },
+                 [&](DepartmentTable Settings::*place) {
+                   const DepartmentTable& table = settings.*place;
+                   for (std::size_t i = 0; i < table.rows().size(); ++i)
+                     out.key(cp437::to_utf8(table.rows()[i].code), table.utf8_name(i));
+                 },
+                 [&](std::string Settings::*place) { out.key(row.key, settings.*place); },
+                 [&](std::filesystem::path Settings::*place) {
+                   const std::filesystem::path& path = settings.*place;
+                   if (path.empty())
+                     out.note(key_text(row.key) + " = " + quoted(row.example));
+                   else
+                     out.key(row.key, path.string());
+                 },
+                 [&](AsWritten) {},  // written with its table
+             },
+             row.place);
+}
+
 }  // namespace
 
 std::string settings_file_text(const Settings& settings, bool commented) {
@@ -78,34 +111,18 @@ std::string settings_file_text(const Settings& settings, bool commented) {
     out.note("Each line that begins with \"#\" and no blank shows a key with its");
     out.note("built-in value: take the \"#\" off a table's lines to change them.");
   }
-  out.line();
-  out.line("[list]");
-  out.note("Where E-MAIL.KYN and its KYN-LIST.RND are; left out: the working");
-  out.note("directory. The result files always go in the working directory.");
-  if (settings.list_directory.empty())
-    out.note("directory = \"/srv/kyn\"");
-  else
-    out.key("directory", settings.list_directory.string());
-  out.line();
-  out.line("[contact]");
-  out.note("Whom the screens name for the list and the program.");
-  for (const ContactField& field : kContactFields) {
-    // The institution as the file wrote it: code page 437 may lack some of it.
-    const bool institution = field.line == &Contact::institution;
-    out.key(field.key,
-            institution ? settings.organisation : cp437::to_utf8(settings.contact.*field.line));
+  std::string_view table;
+  for (const SettingRow& row : setting_rows()) {
+    if (std::holds_alternative<AsWritten>(row.place)) continue;
+    if (row.table != table) {
+      out.line();
+      std::string header = "[";
+      header += row.table;
+      out.line(header + "]");
+      table = row.table;
+    }
+    write_row(row, settings, out);
   }
-  out.line();
-  out.line("[ldap]");
-  out.note("Where the extraction's LDIF puts each department's entries.");
-  out.key("base", settings.ldap_base);
-  out.line();
-  out.line("[departments]");
-  out.note("code = name: the department of every address \"...@code.\"; this table");
-  out.note("replaces the built-in one whole.");
-  const std::vector<Department>& rows = settings.departments.rows();
-  for (std::size_t row = 0; row < rows.size(); ++row)
-    out.key(cp437::to_utf8(rows[row].code), settings.departments.utf8_name(row));
   return out.take();
 }
 

@@ -24,19 +24,6 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr char kEndOfText = 26;  // Ctrl-Z: nothing after it is read
 constexpr std::size_t kKeptCharacters = RecordFile::kRecordLength;
 
-// Today's editors save lists in UTF-8; older lists are code page 437.
-bool is_utf8_text(RegularFileReader& text, std::vector<char>& buffer) {
-  Utf8Check check;
-  for (;;) {
-    const std::string_view chunk = text.read_chunk(buffer);
-    if (chunk.empty()) break;
-    const std::size_t end = chunk.find(kEndOfText);
-    if (!check.take(chunk.substr(0, end))) return false;
-    if (end != std::string_view::npos) break;
-  }
-  return check.is_utf8();
-}
-
 // Cuts the text into lines as its bytes arrive, whatever the chunk
 // boundaries. CR LF and a lone LF each end one line; a CR before anything
 // but LF ends none and is a character of its line, which the record keeps
@@ -185,11 +172,23 @@ class LostLines {
 
 }  // namespace
 
+bool text_is_utf8(RegularFileReader& text, std::vector<char>& buffer) {
+  Utf8Check check;
+  for (;;) {
+    const std::string_view chunk = text.read_chunk(buffer);
+    if (chunk.empty()) break;
+    const std::size_t end = chunk.find(kEndOfText);
+    if (!check.take(chunk.substr(0, end))) return false;
+    if (end != std::string_view::npos) break;
+  }
+  return check.is_utf8();
+}
+
 std::int32_t read_text_list(const fs::path& text_path, TextListLines& lines,
                             std::optional<EarlyEndOfText>* early_end) {
   RegularFileReader text(text_path);  // only an ordinary file is a text list
   std::vector<char> buffer(kChunkBytes);
-  const bool utf8 = is_utf8_text(text, buffer);
+  const bool utf8 = text_is_utf8(text, buffer);
   text.rewind();
   LineSplitter splitter(lines, text_path);
   Utf8ToCp437 decoder;

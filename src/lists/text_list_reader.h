@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kyn {
 
@@ -37,6 +38,14 @@ struct EarlyEndOfText {
   std::int32_t line = 0;         // the line the Ctrl-Z stands on
   std::int64_t lines_after = 0;  // lines after it holding more than blanks
 };
+
+class RegularFileReader;
+
+// Whether the text `text` reads from where it stands up to its end of
+// text (a Ctrl-Z) is UTF-8, as the conversion judges it (Utf8Check of
+// text/utf8_text.h): today's editors save lists in UTF-8, older lists are
+// code page 437. `buffer` is the room its chunks are read into.
+bool text_is_utf8(RegularFileReader& text, std::vector<char>& buffer);
 
 // Reads the text list at `text_path` into `lines`; returns the number of
 // lines. Lines end at CR LF or LF (a CR before anything else is a

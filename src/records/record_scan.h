@@ -28,31 +28,15 @@ class RecordScan {
   // Reads from the open `file`, which must outlive the scan.
   explicit RecordScan(const RecordFile& file);
 
-  // The first record n, first <= n <= last, whose 80 bytes satisfy
-  // `matches`, or 0 when none does. The scan stops at the end of the file.
-  template <typename Matches>
-  std::int32_t find_first(std::int32_t first, std::int32_t last, Matches&& matches) {
-    constexpr std::size_t kLength = RecordFile::kRecordLength;
-    for (std::int32_t block_first = first; block_first <= last; block_first += kBlockRecords) {
-      const std::string_view block = read_block(block_first, last);
-      const std::size_t records = block.size() / kLength;
-      for (std::size_t i = 0; i < records; ++i) {
-        if (matches(block.substr(i * kLength, kLength))) {
-          return block_first + static_cast<std::int32_t>(i);
-        }
-      }
-      if (records < static_cast<std::size_t>(kBlockRecords)) break;  // end of the file
-    }
-    return 0;
-  }
-
-  // The same, for a finder that looks at a run of whole records at once:
-  // find_in(records) gives the index (from 0) of the first record of the
-  // run it finds, or std::string_view::npos. The run is the whole range
-  // from the file's mapping, made once for the scan and searched by a few
-  // threads at once (so find_in must allow that); where the file cannot
-  // be mapped, or was cut short under the mapping, runs are blocks read
-  // from the file as it is now.
+  // The first record n, first <= n <= last, that a finder finds, or 0
+  // when it finds none; the scan stops at the end of the file. The finder
+  // looks at a run of whole records at once: find_in(records) gives the
+  // index (from 0) of the first record of the run it finds, or
+  // std::string_view::npos. The run is the whole range from the file's
+  // mapping, made once for the scan and searched by a few threads at once
+  // (so find_in must allow that); where the file cannot be mapped, or was
+  // cut short under the mapping, runs are blocks read from the file as it
+  // is now.
   template <typename FindIn>
   std::int32_t find_first_in_runs(std::int32_t first, std::int32_t last, FindIn&& find_in) {
     first = std::max(first, 1);

@@ -2,13 +2,13 @@
 # The bash completion of kyn-list, loaded into this shell and called as bash
 # calls it for a table of command lines. A kyn-list of the test's own, first
 # on PATH, lists two departments (one code is also a format's name) and notes
-# where it ran and with what.
-# With the real program as well, the words the completion offers are
-# checked against the options its --help lists and the formats it takes.
-# Usage: completion_test.sh COMPLETION_FILE [KYN_LIST_PROGRAM]
+# where it ran and with what; it hands --list-words to the real program, so
+# that the completion offers the real program's words, which are checked
+# against the options its --help lists and the formats it takes.
+# Usage: completion_test.sh COMPLETION_FILE KYN_LIST_PROGRAM
 set -euo pipefail
 completion=$(realpath "$1")
-program=${2:+$(realpath "$2")}
+program=$(realpath "$2")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -17,6 +17,7 @@ mkdir -p "$scratch/bin" "$scratch/work/alpha" "$scratch/work/albatross" "$scratc
 touch "$scratch/work/alfile"
 cat >"$scratch/bin/kyn-list" <<'EOF'
 #!/usr/bin/env bash
+[ "$*" = --list-words ] && exec "$KYN_REAL_PROGRAM" --list-words
 printf '%s\n' "$PWD" "$@" >"$KYN_FAKE_RECORD"
 if [ -n "${KYN_FAKE_FAIL:-}" ]; then  # what it printed is no list of codes
   echo "usage: kyn-list [-C DIR] ..."
@@ -26,7 +27,7 @@ fi
 printf 'qrt\tQuality and Research Team\ncc\tCustomer Care\n'
 EOF
 chmod +x "$scratch/bin/kyn-list"
-export PATH="$scratch/bin:$PATH" KYN_FAKE_RECORD="$scratch/record"
+export PATH="$scratch/bin:$PATH" KYN_FAKE_RECORD="$scratch/record" KYN_REAL_PROGRAM="$program"
 work="$scratch/work"
 cd "$work"
 
@@ -94,14 +95,37 @@ did_not_run() {
   [ ! -f "$KYN_FAKE_RECORD" ] || fail "kyn-list ran for a line that needs no codes"
 }
 
-commands=(-C --help --version --convert --extract --census --departments --check --query)
+# What the program takes, as it tells it to people: the options --help
+# lists, those that go after a command aside, and the formats of each
+# command, as it names them when --format is left without one ("--format
+# needs one of a, b or c").
+mapfile -t commands < <("$program" --help | sed -nE 's/^  (-[-A-Za-z]+).*/\1/p' |
+  grep -vxE -- '--print|--format')
+formats_of() {
+  { "$program" "$1" --format 2>&1 >/dev/null || true; } |
+    sed -nE 's/.*--format needs one of (.*)$/\1/p' | sed 's/, / /g; s/ or / /' | tr ' ' '\n'
+}
+mapfile -t extract_formats < <(formats_of --extract)
+mapfile -t census_formats < <(formats_of --census)
+[ "${#commands[@]}" -gt 5 ] && [ "${#extract_formats[@]}" -gt 1 ] && [ "${#census_formats[@]}" -gt 1 ] ||
+  { echo "FAIL: the program's --help and formats name too little" >&2; exit 1; }
+# The words of LIST that begin with PREFIX.
+starting() {
+  local prefix=$1 word
+  shift
+  for word in "$@"; do [[ $word == "$prefix"* ]] && printf '%s\n' "$word"; done
+  return 0
+}
 
 # The command, after any number of -C DIR.
 check 'kyn-list ' "${commands[@]}"
-check 'kyn-list --e' --extract
-check 'kyn-list --c' --convert --census --check
+mapfile -t wanted < <(starting --e "${commands[@]}")
+check 'kyn-list --e' "${wanted[@]}"
+mapfile -t wanted < <(starting --c "${commands[@]}")
+check 'kyn-list --c' "${wanted[@]}"
 check 'kyn-list -C alpha ' "${commands[@]}"
-check 'kyn-list -C alpha -C beta --ce' --census
+mapfile -t wanted < <(starting --ce "${commands[@]}")
+check 'kyn-list -C alpha -C beta --ce' "${wanted[@]}"
 check 'kyn-list -' "${commands[@]}"
 
 # Directories, and only directories, after -C.
@@ -114,12 +138,14 @@ check 'kyn-list -C zz'
 check 'kyn-list -C alpha -C b' beta
 
 # The formats of the command --format follows.
-check 'kyn-list --extract --format ' cc lines csv vcard ldif mutt
-check 'kyn-list --extract --format c' cc csv
+check 'kyn-list --extract --format ' "${extract_formats[@]}"
+mapfile -t wanted < <(starting c "${extract_formats[@]}")
+check 'kyn-list --extract --format c' "${wanted[@]}"
 # One of --print and --format, once: neither is offered after the other.
 check 'kyn-list --extract --print --format '
-check 'kyn-list -C alpha --extract qrt --format l' lines ldif
-check 'kyn-list --census --format ' text csv
+mapfile -t wanted < <(starting l "${extract_formats[@]}")
+check 'kyn-list -C alpha --extract qrt --format l' "${wanted[@]}"
+check 'kyn-list --census --format ' "${census_formats[@]}"
 check 'kyn-list --census --print --format c'
 
 # What follows --census: one of its two options, and no codes.
@@ -153,11 +179,14 @@ ran_with "$work" -C 'al pine' --departments
 complete_words kyn-list -C '~/the\ list' --extract ''
 ran_with "$work" -C "$HOME/the list" --departments
 
-# A program that cannot list its departments: no codes, and no word of it.
+# A program that cannot list its departments: no codes, and no word of it;
+# a program that is not there: no words at all.
 KYN_FAKE_FAIL=1 check 'kyn-list --extract ' --print --format
 ran_with "$work" --departments
 complete_words "$scratch/missing/kyn-list" --extract ''
-expect_reply "a missing kyn-list --extract " --print --format
+expect_reply "a missing kyn-list --extract "
+complete_words "$scratch/missing/kyn-list" ''
+expect_reply "a missing kyn-list "
 
 # Nothing follows the other commands; nothing follows an unknown word.
 check 'kyn-list --help '
@@ -168,31 +197,23 @@ check 'kyn-list --extract-all '
 check 'kyn-list qrt '
 
 # Every option --help lists, and no other, is offered: at the command, or
-# after a command that takes it.
-if [ -n "$program" ]; then
-  listed=$("$program" --help | sed -nE 's/^  (-[-A-Za-z]+).*/\1/p' | LC_ALL=C sort -u)
-  offered=()
-  for line in 'kyn-list ' 'kyn-list --extract ' 'kyn-list --census '; do
-    check_words=()
-    IFS=' ' read -r -a check_words <<<"$line"
-    complete_words "${check_words[@]}" ''
-    for word in "${COMPREPLY[@]}"; do [[ $word == -* ]] && offered+=("$word"); done
-  done
-  offered_sorted=$(printf '%s\n' "${offered[@]}" | LC_ALL=C sort -u)
-  [ "$offered_sorted" = "$listed" ] ||
-    fail "the completion offers [${offered_sorted//$'\n'/ }], --help lists [${listed//$'\n'/ }]"
-
-  # The formats of each command, as the program names them when --format
-  # is left without one ("--format needs one of a, b or c").
-  for command in --extract --census; do
-    known=$({ "$program" "$command" --format 2>&1 >/dev/null || true; } |
-      sed -nE 's/.*--format needs one of (.*)$/\1/p' | sed 's/, / /g; s/ or / /' | tr ' ' '\n' |
-      LC_ALL=C sort)
-    [ -n "$known" ] || fail "kyn-list $command --format names no formats"
-    complete_words kyn-list "$command" --format ''
-    [ "$got" = "$known" ] ||
-      fail "the completion's formats of $command are [${got//$'\n'/ }], the program's [${known//$'\n'/ }]"
-  done
-fi
+# after a command that takes it; and after each command that takes
+# --format, the formats the program names.
+listed=$("$program" --help | sed -nE 's/^  (-[-A-Za-z]+).*/\1/p' | LC_ALL=C sort -u)
+offered=()
+for command in '' "${commands[@]}"; do
+  [ "$command" = -C ] && continue
+  complete_words kyn-list ${command:+"$command"} ''
+  for word in "${COMPREPLY[@]}"; do [[ $word == -* ]] && offered+=("$word"); done
+  [[ " ${COMPREPLY[*]} " == *" --format "* ]] || continue
+  known=$(formats_of "$command" | LC_ALL=C sort)
+  [ -n "$known" ] || fail "kyn-list $command --format names no formats"
+  complete_words kyn-list "$command" --format ''
+  [ "$got" = "$known" ] ||
+    fail "the completion's formats of $command are [${got//$'\n'/ }], the program's [${known//$'\n'/ }]"
+done
+offered_sorted=$(printf '%s\n' "${offered[@]}" | LC_ALL=C sort -u)
+[ "$offered_sorted" = "$listed" ] ||
+  fail "the completion offers [${offered_sorted//$'\n'/ }], --help lists [${listed//$'\n'/ }]"
 
 [ "$failures" -eq 0 ] || { echo "$failures completions went wrong" >&2; exit 1; }

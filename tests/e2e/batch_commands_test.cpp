@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "command_table.h"
+#include "commands/base/usage_text.h"
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
@@ -28,10 +30,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kCountPrompt =
     "Enter number of above type strings you will extract (1-20)? ";
 constexpr std::string_view kCodePrompt = "Enter letter string for e-mail Dept. following @? ";
-const std::string kUsage =
-    "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | --format "
-    "FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT... | --departments | "
-    "--check]\n";
+// As the program makes it (its bytes are held in tests/program/).
+const std::string kUsage = usage_line(commands()) + "\n";
 
 PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
   return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
@@ -343,17 +343,84 @@ TEST(EndToEndBatch, convert_says_what_it_found_in_the_place_of_the_text_list) {
   }
 }
 
+// Text from outside in an answer is shown as the terminal should show it,
+// as in every message: the list's directory named with a terminal string,
+// a settings file in such a directory, a department's name that would
+// turn the line around.
+TEST(EndToEndBatch, paths_and_names_in_answers_are_shown_escaped) {
+  ScratchDir dir;
+  const std::string hostile = "kyn\x1b]2;PWNED\x07";
+  const std::string shown = "kyn\\x1b]2;PWNED\\x07";
+  fs::create_directories(dir / hostile / "kyn-list");
+  const std::string sample = kyn::testing::read_file(sample_list_path());
+  dir.write(hostile + "/E-MAIL.KYN", sample);
+  dir.write("kyn-list.toml",
+            "[list]\ndirectory = \"kyn\\u001b]2;PWNED\\u0007\"\n"
+            "[departments]\nqrt = \"Hjort\u202eron\"\n");
+  const PipedRun converted = run(dir.path(), {"--convert"});
+  EXPECT_EQ(converted.status, (ExitStatus{0, 0})) << converted.stderr_bytes;
+  EXPECT_EQ(converted.stdout_bytes, std::to_string(list_records(sample).size()) + " records in " +
+                                        shown + "/KYN-LIST.RND\n");
+  const PipedRun departments = run(dir.path(), {"--departments"});
+  EXPECT_EQ(departments.stdout_bytes, "qrt\tHjort\\u202eron\n");
+
+  fs::create_directory(dir / "work");
+  dir.write(hostile + "/kyn-list/kyn-list.toml", "");
+  const PipedRun help = run_without_terminal(
+      "/usr/bin/env", dir / "work", {}, kDefaultTimeout,
+      {"XDG_CONFIG_HOME=" + (dir / hostile).string(), kyn_list_program(), "--help"});
+  EXPECT_NE(help.stdout_bytes.find("the one in force here is " + (dir / shown).string() +
+                                   "/kyn-list/kyn-list.toml.\n"),
+            std::string::npos)
+      << help.stdout_bytes;
+  for (const PipedRun* answer : {&converted, &departments, &help})
+    EXPECT_EQ(answer->stdout_bytes.find('\x1b'), std::string::npos);
+}
+
+// Words typed on the command line are text in the user's locale: UTF-8 in
+// a UTF-8 one, and in the C or POSIX locale (LANG unset, as under cron or
+// su -) whatever is well-formed UTF-8; other bytes stay code page 437.
 TEST(EndToEndBatch, codes_on_the_command_line_are_text_in_the_users_locale) {
   ScratchDir dir;
   std::vector<std::string> lines = kyn::testing::numbered_lines(70, "x");
   lines.push_back("Svensson Sven, Hj\x94rtforskning");
   lines.push_back("   sven@hj\x94.kyn.example");
   dir.write("KYN-LIST.RND", kyn::testing::records_of(lines));
-  const PipedRun result = run(dir.path(), {"--extract", "--print", "Hj\u00f6"});
-  EXPECT_EQ(result.status, (ExitStatus{0, 0}));
-  EXPECT_EQ(result.stdout_bytes, "sven@hj\u00f6.kyn.example\n");
-  EXPECT_EQ(result.stderr_bytes,
-            "kyn-list: \"hj\u00f6\" is no known department code; searched anyway\n");
+  const struct {
+    const char* locale;  // LC_ALL; none: LANG, LC_ALL and LC_CTYPE unset
+    std::string code;
+    std::string stdout_bytes;
+    std::string named;  // the code as the message names it
+  } cases[] = {
+      {"C.UTF-8", "Hj\u00f6", "sven@hj\u00f6.kyn.example\n", "hj\u00f6"},
+      {nullptr, "Hj\u00f6", "sven@hj\u00f6.kyn.example\n", "hj\u00f6"},
+      {"POSIX", "hJ\u00f6", "sven@hj\u00f6.kyn.example\n", "hj\u00f6"},
+      // A byte that is no UTF-8 is the code page's: 0x94 is its own "ö".
+      {nullptr, "hj\x94", "sven@hj\u00f6.kyn.example\n", "hj\u00f6"},
+      {"C", "hj\xf6", "", "hj\u00f7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale == nullptr ? "unset" : c.locale);
+    std::vector<std::string> command = {"-u", "LANG", "-u", "LC_ALL", "-u", "LC_CTYPE"};
+    if (c.locale != nullptr) command.push_back(std::string("LC_ALL=") + c.locale);
+    for (const std::string& word :
+         {kyn_list_program().string(), std::string("--extract"), std::string("--print"), c.code})
+      command.push_back(word);
+    const PipedRun result =
+        run_without_terminal("/usr/bin/env", dir.path(), {}, kDefaultTimeout, command);
+    EXPECT_EQ(result.status, (ExitStatus{c.stdout_bytes.empty() ? 3 : 0, 0}));
+    EXPECT_EQ(result.stdout_bytes, c.stdout_bytes);
+    EXPECT_TRUE(result.stderr_bytes.starts_with(
+        "kyn-list: \"" + c.named + "\" is no known department code; searched anyway\n"))
+        << result.stderr_bytes;
+  }
+  // A name the query looks for, in the C locale.
+  const PipedRun query =
+      run_without_terminal("/usr/bin/env", dir.path(), {}, kDefaultTimeout,
+                           {"-u", "LANG", "-u", "LC_ALL", "-u", "LC_CTYPE",
+                            kyn_list_program().string(), "--query", "HJ\u00d6RT"});
+  EXPECT_EQ(query.status, (ExitStatus{0, 0})) << query.stdout_bytes;
+  EXPECT_TRUE(query.stdout_bytes.starts_with("1 entry holds HJ\u00d6RT\n")) << query.stdout_bytes;
 }
 
 TEST(EndToEndBatch, a_command_in_a_terminal_leaves_its_modes_and_screen_alone) {

@@ -1,13 +1,13 @@
 // The command line: --help and --version answer on stdout and leave the
 // terminal and the directory alone; anything else is a usage error.
-#include "command_line.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "command_table.h"
+#include "commands/base/usage_text.h"
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // As the program makes it (its bytes are held in tests/program/).
-const std::string kUsage = usage_line() + "\n";
+const std::string kUsage = usage_line(commands()) + "\n";
 
 bool empty_directory(const fs::path& dir) {
   return fs::directory_iterator(dir) == fs::directory_iterator();

@@ -9,14 +9,18 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/piped_run.h"
 #include "e2e/program_fixtures.h"
 #include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"
+#include "lists/census/census_formats.h"
+#include "lists/formats/extraction_formats.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
+#include "text/word_list.h"
 
 namespace kyn::e2e {
 namespace {
@@ -48,7 +52,8 @@ class EndToEndExport : public ::testing::Test {
 };
 
 TEST_F(EndToEndExport, nothing_found_prints_nothing_writes_the_empty_files_and_exits_3) {
-  for (const std::string format : {"cc", "lines", "csv", "vcard", "ldif", "mutt"}) {
+  for (const std::string_view name : extraction_format_names()) {
+    const std::string format(name);
     SCOPED_TRACE(format);
     dir_.write("KYN-DEPT.CC", "earlier");
     const PipedRun result = run(dir_.path(), {"--extract", "--format", format, "zzz"});
@@ -135,23 +140,22 @@ TEST_F(EndToEndExport, the_query_answers_in_the_mail_programs_protocol) {
   }
 }
 
-TEST_F(EndToEndExport, wrong_formats_and_a_query_of_too_many_words_are_usage_errors) {
+TEST_F(EndToEndExport, wrong_formats_are_usage_errors) {
+  const std::string extraction_formats = listed(extraction_format_names());
   const struct {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
       {{"--extract", "--format", "pdf", "qrt"},
-       "kyn-list: unknown format \"pdf\": --extract --format takes cc, lines, csv, vcard, ldif "
-       "or mutt\n"},
+       "kyn-list: unknown format \"pdf\": --extract --format takes " + extraction_formats + "\n"},
       {{"--census", "--format", "vcard"},
-       "kyn-list: unknown format \"vcard\": --census --format takes text or csv\n"},
+       "kyn-list: unknown format \"vcard\": --census --format takes " +
+           listed(census_format_names()) + "\n"},
       {{"--extract", "qrt", "--format"},
-       "kyn-list: --format needs one of cc, lines, csv, vcard, "
-       "ldif or mutt\n"},
+       "kyn-list: --format needs one of " + extraction_formats + "\n"},
       {{"--extract", "--print", "--format", "csv", "qrt"},
        "kyn-list: one of --print and --format, once\n"},
       {{"--convert", "--format", "csv"}, "kyn-list: --format goes with --extract or --census\n"},
-      {{"--query", many_words(65)}, "kyn-list: --query takes no more than 64 words\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -227,6 +231,78 @@ TEST_F(EndToEndExport, the_query_says_everything_in_its_first_line_and_nothing_o
   EXPECT_EQ(no_list.stderr_bytes, "");
   EXPECT_TRUE(no_list.stdout_bytes.starts_with("kyn-list: KYN-LIST.RND is missing"))
       << no_list.stdout_bytes;
+}
+
+// "a a a ..." of `count` words.
+std::string the_word_a_times(int count) {
+  std::string words = "a";
+  for (int i = 1; i < count; ++i) words += " a";
+  return words;
+}
+
+// Whatever words a mail program passes on are the query's texts, and
+// every refusal is the answer's first line: more words than the query
+// takes, a directory it cannot enter.
+TEST_F(EndToEndExport, every_word_after_the_query_is_text_and_every_refusal_its_first_line) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string stdout_start;
+  } cases[] = {
+      {"an option's word", {"--query", "--help"}, 1, "No entry holds --help\n"},
+      {"-C and a directory", {"--query", "-C", "/tmp", "alby"}, 1, "No entry holds -C /tmp alby\n"},
+      {"another command's word",
+       {"--query", "--check", "sven"},
+       1,
+       "No entry holds --check sven\n"},
+      {"64 words, as many as it takes", {"--query", the_word_a_times(64)}, 0, ""},
+      {"65 words",
+       {"--query", many_words(65)},
+       2,
+       "kyn-list: --query takes no more than 64 words\n"},
+      {"a directory it cannot enter",
+       {"-C", "no-such-directory", "--query", "sven"},
+       1,
+       "kyn-list: cannot enter no-such-directory: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PipedRun result = run(dir_.path(), c.arguments);
+    EXPECT_EQ(result.status, (ExitStatus{c.status, 0})) << result.stdout_bytes;
+    EXPECT_TRUE(result.stdout_bytes.starts_with(c.stdout_start)) << result.stdout_bytes;
+    EXPECT_EQ(result.stderr_bytes, "");
+  }
+}
+
+// A letter code page 437 lacks cannot be in the list, whose "?" signs
+// stand for such letters of a list saved in UTF-8: a text holding one
+// finds nothing, while a "?" typed finds the sign.
+TEST(EndToEndQuery, a_letter_code_page_437_lacks_finds_nothing) {
+  ScratchDir dir;
+  std::vector<std::string> lines = kyn::testing::numbered_lines(70, "x");
+  for (const char* line : {"Nowak ?ukasz, Sj\x94laboratoriet", "   lukasz.nowak@sjo.kyn.example",
+                           "Nowak Lukas, Sj\x94laboratoriet", "   lukas.nowak@sjo.kyn.example"})
+    lines.push_back(line);
+  dir.write("KYN-LIST.RND", kyn::testing::records_of(lines));
+  const struct {
+    std::vector<std::string> texts;
+    int status;
+    std::string first_line;
+  } cases[] = {
+      {{"\u0142ukasz"}, 1, "No entry holds \u0142ukasz"},
+      {{"nowak", "\u0141UKASZ"}, 1, "No entry holds nowak \u0141UKASZ"},
+      {{"?ukasz"}, 0, "1 entry holds ?ukasz"},
+      {{"nowak"}, 0, "2 entries hold nowak"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    std::vector<std::string> arguments = {"--query"};
+    arguments.insert(arguments.end(), c.texts.begin(), c.texts.end());
+    const PipedRun result = run(dir.path(), arguments);
+    EXPECT_EQ(result.status, (ExitStatus{c.status, 0}));
+    EXPECT_TRUE(result.stdout_bytes.starts_with(c.first_line + "\n")) << result.stdout_bytes;
+  }
 }
 
 TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_when_the_screens_end) {

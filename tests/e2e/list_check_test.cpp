@@ -2,6 +2,8 @@
 // "E-MAIL.KYN:LINE: what is wrong", sorted by line, status 1 when it finds
 // anything; the sample list is clean; nothing is written either way.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -295,6 +297,51 @@ TEST(EndToEndCheck, a_settings_file_that_cannot_be_used_comes_first_and_gives_st
     EXPECT_EQ(answer.status, (ExitStatus{2, 0})) << answer.stderr_bytes;
     EXPECT_EQ(answer.stdout_bytes, c.stdout_bytes);
     EXPECT_EQ(answer.stderr_bytes, c.stderr_bytes);
+  }
+}
+
+// A list's directory the check cannot use: one line on stderr naming it
+// and why, status 2, as for a list that is not there; never an abort.
+TEST(EndToEndCheck, a_list_directory_that_cannot_be_used_is_status_2_and_a_message) {
+  ScratchDir dir;  // which holds no list: the settings' is in force
+  fs::permissions(dir.path(), fs::perms(0755));
+  dir.write("a-file", "");
+  ASSERT_EQ(::mkfifo((dir / "a-fifo").c_str(), 0644), 0);
+  fs::create_symlink("a-loop", dir / "a-loop");
+  fs::create_directory(dir / "private");
+  fs::permissions(dir / "private", fs::perms(0700));
+  const bool as_another_user = ::geteuid() == 0 && fs::exists("/usr/bin/setpriv");
+  const struct {
+    const char* name;
+    fs::path directory;
+    const char* reason;
+    bool another_user;  // run as someone who may not enter it
+  } cases[] = {
+      {"a file", dir / "a-file", "Not a directory", false},
+      {"a FIFO", dir / "a-fifo", "Not a directory", false},
+      {"a device", "/dev/zero", "Not a directory", false},
+      {"a symlink loop", dir / "a-loop", "Too many levels of symbolic links", false},
+      {"another user's private directory", dir / "private", "Permission denied", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.another_user && !as_another_user) continue;  // permission bits do not stop root
+    dir.write("kyn-list.toml", "[list]\ndirectory = \"" + c.directory.string() + "\"\n");
+    fs::permissions(dir / "kyn-list.toml", fs::perms(0644));
+    const PipedRun answer =
+        c.another_user ? run_without_terminal(
+                             "/usr/bin/setpriv", dir.path(), {}, kDefaultTimeout,
+                             {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                              "/usr/bin/env", "HOME=/nonexistent", kyn_list_program(), "--check"})
+                       : check(dir.path());
+    EXPECT_EQ(answer.status, (ExitStatus{2, 0})) << answer.stderr_bytes;
+    EXPECT_EQ(answer.stdout_bytes, "");
+    EXPECT_TRUE(answer.stderr_bytes.starts_with("kyn-list: ")) << answer.stderr_bytes;
+    EXPECT_NE(answer.stderr_bytes.find(c.directory.string()), std::string::npos)
+        << answer.stderr_bytes;
+    EXPECT_NE(answer.stderr_bytes.find(c.reason), std::string::npos) << answer.stderr_bytes;
+    EXPECT_EQ(std::count(answer.stderr_bytes.begin(), answer.stderr_bytes.end(), '\n'), 1)
+        << answer.stderr_bytes;
   }
 }
 

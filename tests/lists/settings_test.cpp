@@ -14,6 +14,7 @@
 
 #include "lists/settings_text.h"
 #include "support/temp_dir.h"
+#include "text/word_list.h"
 
 namespace kyn::testing {
 namespace {
@@ -108,6 +109,15 @@ TEST(SettingsTest, a_character_the_code_page_lacks_becomes_a_question_mark_on_th
   EXPECT_EQ(built_in_departments().utf8_name(60), "Hjortronl\xC3\xA4ra");
 }
 
+// The keys of [table] as a message lists them, "a, b and c", from the
+// rows, so that a key added to a table is listed with the others.
+std::string keys_of(std::string_view table) {
+  std::vector<std::string_view> keys;
+  for (const SettingRow& row : setting_rows())
+    if (row.table == table) keys.push_back(row.key);
+  return listed(keys, "and");
+}
+
 // "a.a.a..." of `parts` parts.
 std::string dotted_key(int parts) {
   std::string key = "a";
@@ -199,13 +209,13 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
       {"text that is no UTF-8", "[contact]\nname = \"Sj\xF6\"\n",
        "kyn-list.toml:2:10: Encountered invalid utf-8 sequence"},
       {"an unknown key in [ldap]", "[ldap]\nbase = \"dc=x\"\nhost = \"ldap\"\n",
-       "kyn-list.toml:3:1: unknown key \"host\" in [ldap]: it holds base"},
+       "kyn-list.toml:3:1: unknown key \"host\" in [ldap]: it holds " + keys_of("ldap")},
       {"a base that is no string", "[ldap]\nbase = 4\n",
        "kyn-list.toml:2:8: \"base\": the base DN must be a string in quotes"},
       {"a base of two lines", "[ldap]\nbase = \"dc=a\\ndc=b\"\n",
        "kyn-list.toml:2:8: \"base\": the base DN must be one line, not empty"},
       {"an unknown key in [list]", "[list]\nfolder = \"/srv/kyn\"\n",
-       "kyn-list.toml:2:1: unknown key \"folder\" in [list]: it holds directory"},
+       "kyn-list.toml:2:1: unknown key \"folder\" in [list]: it holds " + keys_of("list")},
       {"a list directory that is no string", "[list]\ndirectory = [\"/srv\"]\n",
        "kyn-list.toml:2:13: \"directory\": the list's directory must be a string in quotes"},
       {"an empty list directory", "[list]\ndirectory = \"\"\n",
@@ -213,7 +223,8 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
       {"a list directory with a line end", "[list]\ndirectory = \"/srv\\nkyn\"\n",
        "kyn-list.toml:2:13: \"directory\": the list's directory must be one line, not empty"},
       {"a list directory with a NUL", "[list]\ndirectory = \"/srv\\u0000kyn\"\n",
-       "kyn-list.toml:2:13: \"directory\": the list's directory must be one line, not empty"},
+       "kyn-list.toml:2:13: \"directory\": the list's directory may not hold a NUL, which no "
+       "name of a file holds"},
       {"a list that is no table", "list = \"/srv/kyn\"\n",
        "kyn-list.toml:1:8: \"list\" must be a table: [list]"},
       {"a base that is no DN", "[ldap]\nbase = \"not a dn\"\n",

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "lists/settings.h"
+#include "text/cp437.h"
 
 namespace kyn::testing {
 namespace {
@@ -60,6 +63,93 @@ TEST(SettingsWriterTest, read_back_the_file_gives_the_settings_it_was_written_fr
     const std::string text = settings_file_text(*settings, false);
     SCOPED_TRACE(text);
     expect_same(parse_settings(text, "kyn-list.toml"), *settings);
+  }
+}
+
+// Whether `a` and `b` hold the same value in the place of `row`.
+bool same_at(const SettingRow& row, const Settings& a, const Settings& b) {
+  return std::visit(
+      Overloaded{
+          [&](Contact Settings::*place) {
+            return contact_lines(a.*place) == contact_lines(b.*place);
+          },
+          [&](DepartmentTable Settings::*place) {
+            return rows_of(a.*place) == rows_of(b.*place) &&
+                   utf8_names_of(a.*place) == utf8_names_of(b.*place);
+          },
+          [&](std::string Settings::*place) { return a.*place == b.*place; },
+          [&](std::filesystem::path Settings::*place) { return a.*place == b.*place; },
+          [&](AsWritten as_written) { return a.*as_written.member == b.*as_written.member; },
+      },
+      row.place);
+}
+
+// The row of `table` that keeps its `key` a second time as the file
+// wrote it, or none.
+const AsWritten* kept_as_written(std::string_view table, std::string_view key) {
+  for (const SettingRow& row : setting_rows())
+    if (row.table == table && row.key == key)
+      if (const AsWritten* kept = std::get_if<AsWritten>(&row.place)) return kept;
+  return nullptr;
+}
+
+// The contact line that `row`, a line kept as written, keeps.
+std::string Contact::*kept_line(const SettingRow& row) {
+  for (const ContactField& field : kContactFields)
+    if (field.key == row.key) return field.line;
+  return nullptr;
+}
+
+// `settings` with a value other than its built-in one in the place of
+// `row`, one the file may hold; a line of a table that is kept twice is
+// given the same text in both places, as a file gives it.
+void give_a_value_of_its_own(const SettingRow& row, Settings& settings) {
+  std::visit(Overloaded{
+                 [&](Contact Settings::*place) {
+                   for (const ContactField& field : kContactFields) {
+                     (settings.*place).*field.line = "Own " + std::string(field.key);
+                     if (const AsWritten* kept = kept_as_written(row.table, field.key))
+                       settings.*kept->member = "Own " + std::string(field.key);
+                   }
+                 },
+                 [&](DepartmentTable Settings::*place) {
+                   settings.*place =
+                       DepartmentTable({{"hj\x94", "Hjortstation \x99"}, {"q-1", "Q"}},
+                                       {"Hjortstation \u00D6", "Q"});
+                 },
+                 [&](std::string Settings::*place) { settings.*place = std::string(row.example); },
+                 [&](std::filesystem::path Settings::*place) { settings.*place = row.example; },
+                 [&](AsWritten as_written) {
+                   ASSERT_NE(kept_line(row), nullptr) << "a line of the contact";
+                   settings.*as_written.member = "Instytut \u0141\u00F3d\u017A";
+                   settings.contact.*kept_line(row) = cp437::from_utf8(settings.*as_written.member);
+                 },
+             },
+             row.place);
+}
+
+// The writer and the reader go by the same rows: a setting added to them
+// is written, and read back as it was written, or this fails.
+TEST(SettingsWriterTest, every_setting_is_written_and_read_back_as_it_was) {
+  for (const SettingRow& row : setting_rows()) {
+    SCOPED_TRACE("[" + std::string(row.table) + "] " + std::string(row.key));
+    const bool a_line = std::holds_alternative<std::string Settings::*>(row.place) ||
+                        std::holds_alternative<std::filesystem::path Settings::*>(row.place);
+    if (a_line && row.example.empty()) {
+      ADD_FAILURE() << "its row has no example: a value the file may hold, not the built-in one";
+      continue;
+    }
+    Settings written;
+    give_a_value_of_its_own(row, written);
+    ASSERT_FALSE(same_at(row, written, Settings{})) << "its example is its built-in value";
+    const std::string text = settings_file_text(written, false);
+    SCOPED_TRACE(text);
+    const Settings read = parse_settings(text, "kyn-list.toml");
+    EXPECT_TRUE(same_at(row, read, written));
+    for (const SettingRow& other : setting_rows()) {
+      if (other.table == row.table) continue;  // which may share its lines
+      EXPECT_TRUE(same_at(other, read, Settings{})) << other.key;
+    }
   }
 }
 

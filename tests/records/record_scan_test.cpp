@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,6 +72,17 @@ auto begins_with_s = [](std::string_view records) {
   return first_record_beginning_with(records, 'S');
 };
 
+// The first record n, first <= n <= last, of `file` that begins with "S",
+// looked for one record at a time; 0 for none.
+std::int32_t first_s_one_at_a_time(RecordFile& file, std::int32_t first, std::int32_t last) {
+  for (std::int32_t n = std::max(first, 1); n <= last; ++n) {
+    const std::string record = file.read_record(n);
+    if (file.at_end()) break;
+    if (record.front() == 'S') return n;
+  }
+  return 0;
+}
+
 TEST(RecordScanTest, RunsFindTheSameRecordAsOneRecordAtATime) {
   ScopedTempDir dir;
   const std::int32_t blocks = RecordScan::kBlockRecords;
@@ -96,9 +108,8 @@ TEST(RecordScanTest, RunsFindTheSameRecordAsOneRecordAtATime) {
   RecordScan runs(file);
   for (const auto& range : ranges) {
     SCOPED_TRACE(::testing::Message() << range.first << " to " << range.last);
-    const std::int32_t one_at_a_time = RecordScan(file).find_first(
-        range.first, range.last, [](std::string_view record) { return record.front() == 'S'; });
-    EXPECT_EQ(runs.find_first_in_runs(range.first, range.last, begins_with_s), one_at_a_time);
+    EXPECT_EQ(runs.find_first_in_runs(range.first, range.last, begins_with_s),
+              first_s_one_at_a_time(file, range.first, range.last));
   }
 }
 

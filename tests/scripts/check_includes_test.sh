@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The include check passes a tree whose folders include one another one
 # way, and fails on each wrong direction, naming the file and the include:
-# a folder's rooms (lists/formats, lists/census) are layers of their own,
+# a folder's rooms (lists/formats, lists/census, commands/base) are layers
+# of their own, a command includes no other command,
 # angle-bracket includes count as quoted ones do, and ncurses belongs to the
 # terminal file alone.
 set -euo pipefail
 check="$1"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{text,records,lists/formats,lists/census,console,widgets,browse,menu,departments}
+mkdir -p "$tree"/{text,records,lists/formats,lists/census,console,widgets,browse,menu,departments} \
+  "$tree"/commands/base
 echo '#include "console/console.h"' >"$tree/widgets/box.h"
 echo '#include "widgets/box.h"' >"$tree/menu/menu.cpp"
 echo '#include "menu/menu.h"' >"$tree/menu/other.cpp"
@@ -21,6 +23,10 @@ printf '#include <lists/list.h>\n#include "records/record_file.h"\n' >"$tree/lis
 echo '#include "lists/census/count.h"' >"$tree/departments/screen.cpp"
 printf '#include "lists/formats/csv.h"\n#include "lists/census/count.h"\n' >"$tree/batch.cpp"
 printf '#include <curses.h>\n#include "console/terminal.h"\n' >"$tree/console/ncurses_terminal.cpp"
+printf '#include "lists/formats/csv.h"\n#include "console/console.h"\n' >"$tree/commands/base/command.h"
+printf '#include "commands/count.h"\n#include "commands/base/command.h"\n' >"$tree/commands/count.cpp"
+echo '#include "commands/count.h"' >"$tree/command_table.cpp"
+touch "$tree/command_table.h"
 "$check" "$tree" >/dev/null
 
 fails_naming() {  # file, include line, expected text in the message
@@ -46,6 +52,12 @@ fails_naming lists/bad.cpp '#include <lists/census/count.h>' 'src/lists/bad.cpp:
 fails_naming lists/formats/bad.h '#include "lists/census/count.h"' 'src/lists/formats/bad.h:1 includes "lists/census/count.h"'
 fails_naming lists/census/bad.cpp '#include "console/console.h"' 'src/lists/census/bad.cpp:1 includes "console/console.h"'
 fails_naming lists/census/bad.h '#include <widgets/box.h>' 'includes "widgets/box.h"'
+# The commands: above lists/ and the console, below the top, each its own.
+fails_naming commands/extract.cpp '#include "commands/count.h"' 'src/commands/extract.cpp:1 includes "commands/count.h": a command includes no other command'
+fails_naming commands/base/bad.h '#include "commands/count.h"' 'src/commands/base/bad.h:1 includes "commands/count.h": commands/base may'
+fails_naming commands/bad.cpp '#include "menu/menu.h"' 'src/commands/bad.cpp:1 includes "menu/menu.h"'
+fails_naming lists/bad.cpp '#include "commands/base/command.h"' 'src/lists/bad.cpp:1 includes "commands/base/command.h"'
+fails_naming commands/bad.cpp '#include "command_table.h"' 'src/commands/bad.cpp:1 includes "command_table.h": commands may not include the top'
 # ncurses in any file but the terminal's, the top's included.
 fails_naming widgets/bad.cpp '#include <curses.h>' 'src/widgets/bad.cpp:1 includes <curses.h>'
 fails_naming console/bad.cpp ' # include <ncursesw/ncurses.h>' 'src/console/bad.cpp:1 includes <ncursesw/ncurses.h>'

@@ -4,11 +4,12 @@
 
 #include "lists/mail_address.h"
 #include "text/ascii_case.h"
+#include "text/quoted_text.h"
 
 namespace kyn {
 
 std::string mailbox(std::string_view name, std::string_view address) {
-  return quoted_string(name) + " <" + std::string(address) + ">";
+  return backslash_quoted(name) + " <" + std::string(address) + ">";
 }
 
 std::string muttrc_literal(std::string_view text) {

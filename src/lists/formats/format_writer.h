@@ -1,8 +1,8 @@
 // The hits of an extraction printed in one of the shapes mail programs,
 // address books and spreadsheets read, UTF-8 on an output stream. Every
-// format is one writer of its own (lists/format_*.h); this is what they
-// share: the entry of each hit taken apart, and a code typed twice giving
-// its hits once.
+// format is one writer of its own (lists/formats/format_*.h); this is what
+// they share: the entry of each hit taken apart, and a code typed twice
+// giving its hits once.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
 #include "text/csv_field.h"
+#include "text/word_list.h"
 
 namespace kyn::testing {
 namespace {
@@ -397,20 +399,40 @@ TEST_F(FormatWriterTest, ldif_leaves_out_and_names_the_hits_of_an_empty_code) {
   EXPECT_EQ(printed("ldif", {""}, &notes), "") << "nothing left to load";
 }
 
-TEST_F(FormatWriterTest, nothing_found_prints_nothing) {
-  for (const std::string_view format : extraction_format_names()) {
-    SCOPED_TRACE(std::string(format));
-    EXPECT_EQ(printed(std::string(format), {"zzz"}), "");
+// What every format does, whatever it is: nothing found prints nothing,
+// every hit's address is in what it prints, and a code given twice gives
+// its hits once, but in cc, which is KYN-DEPT.CC's line.
+TEST_F(FormatWriterTest, every_format_prints_each_hit_once_and_nothing_for_no_hit) {
+  for (const std::string_view name : extraction_format_names()) {
+    const std::string format(name);
+    SCOPED_TRACE(format);
+    EXPECT_EQ(printed(format, {"zzz"}), "");
+    const std::string hits = printed(format, {"qrt", "bx"});
+    for (const char* address : {"sven@qrt.kyn.example", "cher@qrt.kyn.example", "b@bx.kyn.example",
+                                "anna@bx.kyn.example"})
+      EXPECT_NE(hits.find(address), std::string::npos) << address << " in\n" << hits;
+    if (format != "cc") {
+      EXPECT_EQ(printed(format, {"qrt", "bx", "qrt"}), hits);
+    }
   }
 }
 
-// The command line takes the names, --help lists the words, in one order.
-TEST(ExtractionFormatTableTest, gives_the_names_the_help_words_and_refuses_an_unknown_name) {
-  const std::vector<std::string_view> names(extraction_format_names().begin(),
-                                            extraction_format_names().end());
-  EXPECT_EQ(names, (std::vector<std::string_view>{"cc", "lines", "csv", "vcard", "ldif", "mutt"}));
-  EXPECT_EQ(formats_listed(extraction_formats()),
-            "cc (--print), lines, csv, vcard, ldif or mutt (aliases)");
+// The command line takes the names, --help lists the words, in one order;
+// each name makes its own writer, and no other name makes one.
+TEST(ExtractionFormatTableTest, each_name_makes_a_writer_and_is_listed_by_its_help_words) {
+  const std::span<const ExtractionFormat> rows = extraction_formats();
+  ASSERT_EQ(extraction_format_names().size(), rows.size());
+  std::vector<std::string_view> help_words;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(std::string(rows[i].name));
+    EXPECT_EQ(extraction_format_names()[i], rows[i].name);
+    EXPECT_TRUE(rows[i].help.starts_with(rows[i].name));
+    EXPECT_EQ(format_named(rows, rows[i].name), &rows[i]) << "one row a name";
+    EXPECT_NE(make_format_writer(rows[i].name, stdout, {"qrt"}, {}), nullptr);
+    help_words.push_back(rows[i].help);
+  }
+  EXPECT_EQ(formats_listed(rows), listed(help_words));
+  EXPECT_TRUE(formats_listed(rows).starts_with("cc (--print), ")) << "the first is --print's";
   EXPECT_THROW(make_format_writer("text", stdout, {"qrt"}, {}), std::invalid_argument);
 }
 
