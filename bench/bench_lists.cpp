@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "text/cp437.h"
 #include "department_list.h"
+#include "text/cp437.h"
 
 namespace kyn::bench {
 namespace {
@@ -41,15 +41,33 @@ void write_utf8_copy(const fs::path& text_path, const fs::path& utf8_path) {
 
 }  // namespace
 
-BenchList prepared_list(const fs::path& scratch, std::int32_t lines, std::int32_t departments) {
-  BenchList list{lines, departments,
-                 scratch / (std::to_string(lines) + "-lines-" + std::to_string(departments))};
+namespace {
+
+using MakeList = void (*)(const fs::path& text_path, const fs::path& record_path,
+                          std::int32_t line_count, std::int32_t departments);
+
+BenchList list_in(const fs::path& dir, std::int32_t lines, std::int32_t departments,
+                  MakeList make) {
+  BenchList list{lines, departments, dir};
   if (fs::exists(list.dir / kCompleteMark)) return list;
   fs::remove_all(list.dir);
   fs::create_directories(list.dir);
-  make_department_list(list.text(), list.records(), lines, departments);
+  make(list.text(), list.records(), lines, departments);
   std::ofstream(list.dir / kCompleteMark) << lines << " lines, " << departments << " departments\n";
   return list;
+}
+
+}  // namespace
+
+BenchList prepared_list(const fs::path& scratch, std::int32_t lines, std::int32_t departments) {
+  return list_in(scratch / (std::to_string(lines) + "-lines-" + std::to_string(departments)), lines,
+                 departments, make_department_list);
+}
+
+BenchList prepared_same_start_list(const fs::path& scratch, std::int32_t lines,
+                                   std::int32_t departments) {
+  return list_in(scratch / (std::to_string(lines) + "-lines-kim.person"), lines, departments,
+                 make_same_start_list);
 }
 
 void prepare_utf8_copy(const BenchList& list) {

@@ -30,6 +30,11 @@ struct BenchList {
 BenchList prepared_list(const std::filesystem::path& scratch, std::int32_t lines,
                         std::int32_t departments);
 
+// The list of `lines` lines whose every address begins "kim.person"
+// (department_list.h), under `scratch`, made unless it is there.
+BenchList prepared_same_start_list(const std::filesystem::path& scratch, std::int32_t lines,
+                                   std::int32_t departments);
+
 // Makes the list's UTF-8 copy unless it is there.
 void prepare_utf8_copy(const BenchList& list);
 

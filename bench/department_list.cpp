@@ -45,9 +45,26 @@ std::string department_list_line(std::int32_t n, std::int32_t departments) {
   return "   " + user + "@" + department_code(department) + ".kyn.example";
 }
 
-void make_department_list(const std::filesystem::path& text_path,
-                          const std::filesystem::path& record_path, std::int32_t line_count,
-                          std::int32_t departments) {
+std::string same_start_list_line(std::int32_t n, std::int32_t departments) {
+  if (n <= kHeadingLines) return department_list_line(n, departments);
+  const std::int32_t person = (n - kHeadingLines - 1) / 2;
+  const std::int32_t department = person % departments;
+  if ((n - kHeadingLines) % 2 == 1)
+    return "Person" + std::to_string(person) + " Kim, Department " + std::to_string(department);
+  return "   kim.person" + std::to_string(person) + "@" + department_code(department) +
+         ".kyn.example";
+}
+
+std::int32_t people_in(std::int32_t line_count) {
+  return std::max(0, (line_count - kHeadingLines) / 2);
+}
+
+namespace {
+
+using ListLine = std::string (*)(std::int32_t n, std::int32_t departments);
+
+void make_list(const std::filesystem::path& text_path, const std::filesystem::path& record_path,
+               std::int32_t line_count, std::int32_t departments, ListLine list_line_of) {
   std::filesystem::remove(record_path);
   std::ofstream text(text_path, std::ios::binary | std::ios::trunc);
   RecordFile records(record_path.string());
@@ -59,7 +76,7 @@ void make_department_list(const std::filesystem::path& text_path,
     record_chunk.clear();
     const std::int32_t last = std::min(line_count, first + kChunk - 1);
     for (std::int32_t n = first; n <= last; ++n) {
-      const std::string line = department_list_line(n, departments);
+      const std::string line = list_line_of(n, departments);
       text_chunk.append(line).append("\r\n");
       record_chunk += to_record(line);
     }
@@ -67,6 +84,20 @@ void make_department_list(const std::filesystem::path& text_path,
     records.write_records(first, record_chunk);
   }
   if (!text) throw std::runtime_error("cannot write " + text_path.string());
+}
+
+}  // namespace
+
+void make_department_list(const std::filesystem::path& text_path,
+                          const std::filesystem::path& record_path, std::int32_t line_count,
+                          std::int32_t departments) {
+  make_list(text_path, record_path, line_count, departments, department_list_line);
+}
+
+void make_same_start_list(const std::filesystem::path& text_path,
+                          const std::filesystem::path& record_path, std::int32_t line_count,
+                          std::int32_t departments) {
+  make_list(text_path, record_path, line_count, departments, same_start_list_line);
 }
 
 void make_department_list_here(std::int32_t line_count, std::int32_t departments) {

@@ -25,6 +25,19 @@ std::string department_list_line(std::int32_t n, std::int32_t departments);
 void make_department_list(const std::filesystem::path& text_path,
                           const std::filesystem::path& record_path, std::int32_t line_count,
                           std::int32_t departments);
+// The same with the lines of same_start_list_line.
+void make_same_start_list(const std::filesystem::path& text_path,
+                          const std::filesystem::path& record_path, std::int32_t line_count,
+                          std::int32_t departments);
+
+// Line n of a list whose every address begins the same: "Person<p> Kim,
+// Department <d>" and "   kim.person<p>@<code>.kyn.example" for person p
+// (from 0), after the same heading. A text of the start and a number finds
+// one address only after the shared start has passed every other.
+std::string same_start_list_line(std::int32_t n, std::int32_t departments);
+
+// The people of a list of `line_count` lines of either kind.
+std::int32_t people_in(std::int32_t line_count);
 
 // Writes the list where the program finds it, as E-MAIL.KYN and
 // KYN-LIST.RND in the working directory, and waits until both are on the

@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+#include <thread>
 
+#include "department_list.h"
 #include "list_facts.h"
 #include "output_checks.h"
 #include "peer_command.h"
@@ -22,6 +26,11 @@ namespace kyn::bench {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A typo after the domain every address of the generated lists ends in.
+constexpr const char* kTypoAfterTheDomain = "kyn.examplex";
+// The list whose addresses all begin the same is made at this size only.
+constexpr std::int32_t kSameStartListLines = 1'000'000;
 
 constexpr const char* kConversionPeer = "tr -d '\\r' < E-MAIL.KYN | dd conv=block cbs=80 obs=64K";
 constexpr const char* kCensusPeer = "grep -o '@[^.]*\\.' E-MAIL.KYN | tr A-Z a-z | sort | uniq -c";
@@ -184,33 +193,90 @@ void check_batch_commands(ListResults& results, const ListFacts& facts,
                same_bytes(dir / name, list.dir / name));
 }
 
-// The query of mail programs beside grep -i -F for the same text: the last
-// address of the list, in capitals, which one entry holds.
-void measure_query(ListResults& results, const ListFacts& facts, const RunSettings& settings) {
-  const BenchList& list = results.list;
+// A directory of the list's own for the commands, holding its record
+// file (and no text list, which a command would look at first).
+fs::path batch_dir_of(const BenchList& list) {
   const fs::path dir = list.dir / "batch";
   fs::create_directories(dir);
   if (!fs::exists(dir / "KYN-LIST.RND")) fs::create_hard_link(list.records(), dir / "KYN-LIST.RND");
-  const std::string text = shell_quoted(facts.last_address_in_capitals);
-  const std::string query = shell_quoted(settings.program.string()) + " --query " + text;
+  return dir;
+}
+
+// The query of mail programs for `text` beside grep -i -F for the same
+// text in the text list; the program's answer, whose first line counts
+// the entries found.
+std::string query_rounds(SideBySide& result, const BenchList& list, const RunSettings& settings,
+                         const char* what, const std::string& text) {
+  const fs::path dir = batch_dir_of(list);
+  const std::string quoted = shell_quoted(text);
+  const std::string query = shell_quoted(settings.program.string()) + " --query " + quoted;
   const fs::path program_output = dir / "query.out";
   const fs::path peer_output = list.peer_output("peer-query.out");
   alternate(
-      results.query, settings, list, "query",
+      result, settings, list, what,
       [&] {
         const PeerRun run = run_peer(query, dir, program_output);
-        if (run.exit_status != 0) throw std::runtime_error("kyn-list --query failed: " + query);
+        // Status 1: no entry holds the text, as grep's 1 for no line.
+        if (run.exit_status != 0 && run.exit_status != 1)
+          throw std::runtime_error("kyn-list --query failed: " + query);
         return run.seconds;
       },
-      [&] { return timed_peer("grep -i -F " + text + " E-MAIL.KYN", list, peer_output); });
+      [&] { return timed_peer("grep -i -F " + quoted + " E-MAIL.KYN", list, peer_output, true); });
   std::ifstream answer_file(program_output);
-  const std::string answer((std::istreambuf_iterator<char>(answer_file)),
-                           std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(answer_file)),
+                     std::istreambuf_iterator<char>());
+}
+
+std::size_t lines_in(const fs::path& file) {
+  std::ifstream in(file);
+  return static_cast<std::size_t>(
+      std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+// The answer's first line against the lines grep printed, one address a
+// line in these lists.
+void note_entries(ListResults& results, const BenchList& list, const std::string& text,
+                  const std::string& answer) {
+  const std::size_t grep_lines = lines_in(list.peer_output("peer-query.out"));
+  const std::string first_line = answer.substr(0, answer.find('\n'));
+  const bool same = grep_lines == 0 ? first_line.starts_with("No entry holds ")
+                    : grep_lines == 1
+                        ? first_line.starts_with("1 entry holds ")
+                        : first_line.starts_with(std::to_string(grep_lines) + " entries hold ");
+  results.notes.push_back("query \"" + text + "\": \"" + first_line + "\", grep -i -F prints " +
+                          grouped(static_cast<long long>(grep_lines)) + " line" +
+                          (grep_lines == 1 ? "" : "s") + (same ? " (the same)" : " (DIFFERENT)"));
+}
+
+// The query for the last address of the list, in capitals, which one entry
+// holds; and for a typo after the domain every address shares, which none
+// holds though every address holds all of it but its last letter.
+void measure_queries(ListResults& results, const ListFacts& facts, const RunSettings& settings) {
+  const std::string answer =
+      query_rounds(results.query, results.list, settings, "query", facts.last_address_in_capitals);
   const bool found =
       answer.starts_with("1 entry holds ") &&
       answer.find(fold_ascii_case(facts.last_address_in_capitals)) != std::string::npos;
   results.notes.push_back("query \"" + facts.last_address_in_capitals + "\": " +
                           (found ? "one entry, the last address" : "DIFFERENT: " + answer));
+  note_entries(
+      results, results.list, kTypoAfterTheDomain,
+      query_rounds(results.typo_query, results.list, settings, "query, typo", kTypoAfterTheDomain));
+}
+
+// On a list of the same size whose every address begins "kim.person": the
+// query for one of its last people.
+void measure_same_start_query(ListResults& results, const fs::path& scratch,
+                              const RunSettings& settings) {
+  std::fprintf(stderr,
+               "making the list of %s lines whose addresses begin the same (unless it is there)\n",
+               grouped(results.list.lines).c_str());
+  const BenchList list =
+      prepared_same_start_list(scratch, results.list.lines, results.list.departments);
+  results.same_start_text = "kim.person" + std::to_string(people_in(list.lines) - 4);
+  const std::string answer = query_rounds(results.same_start_query, list, settings,
+                                          "query, shared start", results.same_start_text);
+  note_entries(results, list, results.same_start_text, answer);
 }
 
 void measure_in_one_run(ListResults& results, const ListFacts& facts, const RunSettings& settings) {
@@ -231,9 +297,26 @@ void measure_in_one_run(ListResults& results, const ListFacts& facts, const RunS
                  facts.last_address_in_capitals, facts.last_address_found_at);
 }
 
+// The start-up waits for the clock's next tick and then times one tick,
+// so a start takes 55 to 110 ms as it falls within a tick: rounds started
+// one right after another would fall on the same part of it each time.
+// They start at spread moments instead, and three times as many, so that
+// their median is that of the start-up and not of one moment of the tick.
+void startup_rounds(Samples& samples, const RunSettings& settings, const fs::path& dir) {
+  constexpr int kRoundsForEach = 3;
+  constexpr int kTickMicros = 54925;
+  std::mt19937 spread(20260102);
+  for (int round = 0; round < kRoundsForEach * settings.rounds; ++round) {
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, kTickMicros)(spread)));
+    samples.add(startup_round(settings.program, dir));
+  }
+}
+
 }  // namespace
 
-ListResults measure_list(const BenchList& list, const RunSettings& settings, bool full) {
+ListResults measure_list(const BenchList& list, const RunSettings& settings, bool full,
+                         const fs::path& scratch) {
   ListResults results;
   results.list = list;
   results.full = full;
@@ -241,19 +324,19 @@ ListResults measure_list(const BenchList& list, const RunSettings& settings, boo
   if (full) {
     measure_conversion(results, settings);
     disk_at_rest();
-    for (int round = 0; round < settings.rounds; ++round)
-      results.startup.add(startup_round(settings.program, list.dir));
+    startup_rounds(results.startup, settings, list.dir);
     const SharedList shared(list.dir);
     if (!shared.unwritable())
       results.notes.push_back(
           "the list's directory could not be made unwritable: the shared "
           "start-up read it as its keeper does");
-    for (int round = 0; round < settings.rounds; ++round)
-      results.shared_startup.add(startup_round(settings.program, shared.user_dir()));
+    startup_rounds(results.shared_startup, settings, shared.user_dir());
   }
   measure_in_one_run(results, facts, settings);
   check_batch_commands(results, facts, settings);
-  measure_query(results, facts, settings);
+  measure_queries(results, facts, settings);
+  if (full && list.lines >= kSameStartListLines)
+    measure_same_start_query(results, scratch, settings);
   if (full) results.pager_bytes = pager_key_bytes(list, facts);
   return results;
 }

@@ -31,6 +31,12 @@ struct ListResults {
   BenchList list;
   // On every list.
   SideBySide failed_search, last_address_search, census, query;
+  // The query for a typo after the domain every address shares.
+  SideBySide typo_query;
+  // On the 1,000,000-line list only: the query for one of the last people
+  // on a list of as many lines whose every address begins the same.
+  SideBySide same_start_query;
+  std::string same_start_text;
   long census_peak_kib = 0;
   // Only where `full` was asked for.
   bool full = false;
@@ -51,8 +57,9 @@ struct ListResults {
   std::vector<std::string> notes;
 };
 
-// The searches and the census on `list`; when `full`, every other
-// measurement too.
-ListResults measure_list(const BenchList& list, const RunSettings& settings, bool full);
+// The searches, the census and the queries on `list`; when `full`, every
+// other measurement too. More lists are made under `scratch` as needed.
+ListResults measure_list(const BenchList& list, const RunSettings& settings, bool full,
+                         const std::filesystem::path& scratch);
 
 }  // namespace kyn::bench

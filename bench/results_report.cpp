@@ -24,6 +24,9 @@ constexpr double kMemoryAllowanceMib = 32;
 // A mail program waits for its query command's answer.
 constexpr double kQueryRatio = 1.0;
 constexpr double kQuerySeconds = 0.100;
+// What a start-up to the main menu may take at most, the speed measurement
+// included.
+constexpr double kStartupGoalSeconds = 0.100;
 
 std::optional<double> target_on(const ListResults& results, double target) {
   if (results.list.lines > kLargestTargetList) return std::nullopt;
@@ -126,6 +129,15 @@ ResultTable table_of(const std::vector<ListResults>& results, const RunSettings&
   add_timed_rows(
       table, results, "query for mail programs / grep -i -F",
       [](const ListResults& r) -> const SideBySide& { return r.query; }, kQueryRatio, false);
+  add_timed_rows(
+      table, results, "query, a typo after the shared domain (kyn.examplex) / grep -i -F",
+      [](const ListResults& r) -> const SideBySide& { return r.typo_query; }, kQueryRatio, false);
+  for (const ListResults& list : results) {
+    if (!list.same_start_query.program.empty())
+      table.add_timed(
+          "query, " + list.same_start_text + " where every address begins kim.person / grep -i -F",
+          list.list.lines, list.same_start_query.program, list.same_start_query.peer, kQueryRatio);
+  }
   for (const ListResults& list : results) {
     if (list.list.lines == kLargestTargetList)
       table.add_time_alone("query for mail programs, alone", list.list.lines, list.query.program,
@@ -151,10 +163,53 @@ ResultTable table_of(const std::vector<ListResults>& results, const RunSettings&
   return table;
 }
 
+// The goals set for the fixed costs and the query, each figure held to its
+// peer (or its time) in this run.
+ResultTable goals_of(const std::vector<ListResults>& results) {
+  struct TimedGoal {
+    std::int32_t lines;
+    const char* what;
+    const SideBySide& (*pick)(const ListResults&);
+    double at_most;
+  };
+  const TimedGoal timed[] = {
+      {32'000, "query for mail programs / grep -i -F",
+       [](const ListResults& r) -> const SideBySide& { return r.query; }, 1.0},
+      {1'000'000, "query, kim.person... where every address begins kim.person / grep -i -F",
+       [](const ListResults& r) -> const SideBySide& { return r.same_start_query; }, 1.0},
+      {1'000'000, "query, a typo after the shared domain (kyn.examplex) / grep -i -F",
+       [](const ListResults& r) -> const SideBySide& { return r.typo_query; }, 1.0},
+      {1'000'000, "extraction of 3 codes to its view / grep -F -B1",
+       [](const ListResults& r) -> const SideBySide& { return r.extraction; }, 0.5},
+      {32'000, "extraction of 3 codes to its view / grep -F -B1",
+       [](const ListResults& r) -> const SideBySide& { return r.extraction; }, 1.0},
+      {32'000, "conversion E-MAIL.KYN \u2192 KYN-LIST.RND / tr | dd",
+       [](const ListResults& r) -> const SideBySide& { return r.conversion; }, 1.0},
+      {1'000'000, "census to its view / grep -o | tr | sort | uniq -c",
+       [](const ListResults& r) -> const SideBySide& { return r.census; }, 0.15},
+  };
+  ResultTable goals;
+  for (const ListResults& list : results) {
+    if (list.full)
+      goals.add_time_alone("start-up to the main menu", list.list.lines, list.startup,
+                           kStartupGoalSeconds);
+  }
+  for (const TimedGoal& goal : timed) {
+    for (const ListResults& list : results) {
+      const SideBySide& figures = goal.pick(list);
+      if (list.list.lines == goal.lines && !figures.program.empty() && !figures.peer.empty())
+        goals.add_timed(goal.what, list.list.lines, figures.program, figures.peer, goal.at_most);
+    }
+  }
+  return goals;
+}
+
 void print_method(const RunSettings& settings, std::FILE* out) {
   std::fprintf(out,
                "\nMedians and minima of %d rounds, program and peer alternately (A B A B); "
-               "ratio: program / peer, of the medians. The disk is synced before every round.\n"
+               "ratio: program / peer, of the medians. The disk is synced before every round. "
+               "The start-up is timed in three times as many rounds, each begun at a moment "
+               "drawn from a clock tick, since it waits for the next tick.\n"
                "\n"
                "- The program: the real binary in an 80 x 25 pseudo-terminal (xterm-256color, "
                "C.UTF-8), timed from its key to the screen showing the answer; the files it "
@@ -206,7 +261,14 @@ int print_report(const std::vector<ListResults>& results, const RunSettings& set
   print_checks(results, out);
   const int misses = table.misses();
   std::fprintf(out, "\n%d target%s missed.\n", misses, misses == 1 ? "" : "s");
-  return misses;
+  const ResultTable goals = goals_of(results);
+  std::fprintf(out,
+               "\nThe goals for the fixed costs and the query, each figure and its peer from "
+               "the rounds above:\n\n");
+  goals.print(out);
+  const int goals_missed = goals.misses();
+  std::fprintf(out, "\n%d goal%s missed.\n", goals_missed, goals_missed == 1 ? "" : "s");
+  return misses + goals_missed;
 }
 
 }  // namespace kyn::bench

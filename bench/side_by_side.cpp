@@ -95,7 +95,7 @@ int run(const Options& options) {
     std::fprintf(stderr, "making the list of %s lines (unless it is there)\n",
                  grouped(size.lines).c_str());
     const BenchList list = prepared_list(options.lists, size.lines, size.departments);
-    results.push_back(measure_list(list, options.settings, size.full));
+    results.push_back(measure_list(list, options.settings, size.full, options.lists));
   }
   print_report(results, options.settings, stdout);
   return 0;

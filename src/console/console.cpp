@@ -44,13 +44,6 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 
 constexpr double kTickMicros = 1e6 / Console::kTicksPerSecond;
 
-// Steps for a trial a quarter longer than one tick, from `steps` that took
-// `micros` on the clock's fine resolution.
-std::uint64_t steps_for_a_tick(std::uint64_t steps, std::int64_t micros) {
-  const double per_tick = static_cast<double>(steps) * kTickMicros / static_cast<double>(micros);
-  return static_cast<std::uint64_t>(per_tick * 1.25);
-}
-
 // A time of day in whole PC timer ticks.
 double tick_seconds(const WallTime& t) {
   const double micros = static_cast<double>(t.since_midnight.count());
@@ -373,50 +366,35 @@ double Console::random_next() {
   return static_cast<double>(splitmix64(random_state_) >> 11) * 0x1.0p-53;
 }
 
-// A first trial count from a run timed on the clock's fine resolution: the
-// run grows until it takes a millisecond, long enough that a moment of
-// other work on the machine does not make it look fast, and then sizes a
-// trial a little over a tick, so that one trial, or two, settles the
-// measurement. Never below 10000.
-std::uint64_t Console::first_trial_count() {
-  constexpr std::uint64_t kFewest = 10000;
-  constexpr std::uint64_t kMostProbeSteps = std::uint64_t{1} << 32;
-  constexpr std::int64_t kProbeMicros = 1000;
-  for (std::uint64_t probe = 10000; probe <= kMostProbeSteps; probe *= 4) {
-    const std::int64_t before = monotonic_micros(clock_.now());
-    run_counting_steps(probe);
-    const std::int64_t micros = monotonic_micros(clock_.now()) - before;
-    if (micros >= kProbeMicros) return std::max(kFewest, steps_for_a_tick(probe, micros));
-  }
-  return kFewest;
-}
-
-// Counting steps per millisecond. Each trial starts on a fresh clock tick
-// and runs until at least one tick (about 55 ms) has passed; a trial too
-// short is followed by one sized from its own time on the fine clock, at
-// least twice as long.
+// Counting steps per millisecond: the smallest multiple of 10000 steps
+// that lasts a whole clock tick (about 55 ms), timed from the start of a
+// tick. The steps run from the first reading of a fresh tick in runs of
+// 10000, the clock read after each run, until the tick has moved on: the
+// runs up to then are that multiple, found in one tick's time rather than
+// in a trial for each multiple. A clock read costs a few hundredths of a
+// run.
 double Console::measure_speed() {
+  constexpr std::uint64_t kStepsPerRun = 10000;
   present();
   // A measurement must not span midnight.
   while (clock_seconds() > 86395.0) clock_.sleep_for(std::chrono::milliseconds(10));
-  std::uint64_t trial_count = first_trial_count();
   for (;;) {
     // Each reading is held against the one just before it, so the first
-    // reading of a new tick starts the trial: a tick that began between
-    // two pairs of readings would otherwise go unseen and cost a whole
-    // tick more of waiting.
+    // reading of a new tick starts the trial.
     WallTime start = clock_.now();
     for (WallTime before = start; tick_seconds(before) == tick_seconds(start);) {
       before = start;
       start = clock_.now();
     }
-    run_counting_steps(trial_count);
-    const WallTime end = clock_.now();
-    const double elapsed = tick_seconds(end) - tick_seconds(start);
-    if (elapsed >= 0.05) return static_cast<double>(trial_count) / (elapsed * 1000.0);
-    const std::int64_t fine_micros = monotonic_micros(end) - monotonic_micros(start);
-    const std::uint64_t resized = fine_micros > 0 ? steps_for_a_tick(trial_count, fine_micros) : 0;
-    trial_count = std::max(trial_count * 2, resized);
+    std::uint64_t trial_count = 0;
+    double elapsed = 0;
+    while (elapsed == 0) {
+      run_counting_steps(kStepsPerRun);
+      trial_count += kStepsPerRun;
+      elapsed = tick_seconds(clock_.now()) - tick_seconds(start);
+    }
+    if (elapsed > 0) return static_cast<double>(trial_count) / (elapsed * 1000.0);
+    // The clock was set back meanwhile: again, from a fresh tick.
   }
 }
 

@@ -116,7 +116,6 @@ class Console {
   void line_end();
   void present_if_due();
   void present_answer();
-  std::uint64_t first_trial_count();
   std::uint8_t attribute() const;
 
   Terminal& terminal_;

@@ -4,8 +4,25 @@
 
 #include <algorithm>
 
+#include "lists/loaded_library.h"
+
 namespace kyn {
 namespace {
+
+// libidn2 is loaded when a domain first needs its ASCII form;
+// KYN_IDN2_SONAME is the library the build found.
+struct Idna {
+  LoadedLibrary library{KYN_IDN2_SONAME};
+  decltype(&idn2_lookup_u8) lookup_u8 =
+      library.function<decltype(idn2_lookup_u8)>("idn2_lookup_u8");
+  decltype(&idn2_free) free = library.function<decltype(idn2_free)>("idn2_free");
+  decltype(&idn2_strerror) strerror = library.function<decltype(idn2_strerror)>("idn2_strerror");
+};
+
+const Idna& idna() {
+  static const Idna loaded;
+  return loaded;
+}
 
 constexpr std::size_t kLongestLabel = 63;  // octets, as DNS has it
 
@@ -15,7 +32,7 @@ bool ascii(std::string_view text) {
 }
 
 std::string no_ascii_form(int idn2_result) {
-  return std::string("its domain has no ASCII form: ") + idn2_strerror(idn2_result);
+  return std::string("its domain has no ASCII form: ") + idna().strerror(idn2_result);
 }
 
 // Mail programs hand every domain to IDNA before they send, and it
@@ -49,13 +66,14 @@ AsciiForm ascii_domain(std::string_view domain) {
     return {std::string(domain), {}};
   }
   const std::string text(domain);
+  const Idna& idn2 = idna();
   char* lookup = nullptr;
   const int result =
-      idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(text.c_str()),
+      idn2.lookup_u8(reinterpret_cast<const std::uint8_t*>(text.c_str()),
                      reinterpret_cast<std::uint8_t**>(&lookup), IDN2_NONTRANSITIONAL);
   if (result != IDN2_OK) return {{}, no_ascii_form(result)};
   AsciiForm form{lookup, {}};
-  idn2_free(lookup);
+  idn2.free(lookup);
   return form;
 }
 

@@ -1,8 +1,9 @@
 // A list of a million lines is answered while a mail program waits for it.
 // The list's mapping is cut into parts that a few threads look through at
-// once, each text found many bytes at a time by the search's own finder;
-// only an address line whose two lines between them hold every text is
-// then taken apart and judged exactly.
+// once, each text found many bytes at a time by the search's own finder,
+// given for each letter typed the bytes it stands for; only an address line
+// whose two lines between them hold every text is then taken apart and
+// judged field by field.
 #include "lists/list_query.h"
 
 #include <algorithm>
@@ -23,13 +24,6 @@
 
 namespace kyn {
 namespace {
-
-// A text is looked for by the longest piece of it in which every letter
-// stands for itself alone, where that piece is this long or longer...
-constexpr std::size_t kShortestPiece = 3;
-// ... and otherwise in each way of writing it, where there are no more than
-// this many; failing both, by the piece. The exact judgement follows.
-constexpr std::size_t kMostWays = 64;
 
 // The national letters that have a case, small and capital.
 constexpr std::array<std::pair<char, char>, 3> kNationalPairs = {{
@@ -60,56 +54,21 @@ std::string_view stands_for(const char& typed) {
   return {&typed, 1};
 }
 
-// The bytes a folded letter typed may be in the records, where the finder
-// folds A-Z alone.
-std::string ways_of_writing(char typed) {
-  std::string ways;
-  for (const char letter : stands_for(typed)) {
-    ways += letter;
-    for (const auto& [small, capital] : kNationalPairs)
-      if (letter == small) ways += capital;
-  }
-  return ways;
-}
-
 bool letter_matches(char typed, char folded_text_letter) {
   return stands_for(typed).find(folded_text_letter) != std::string_view::npos;
 }
 
-// The longest piece of `folded_text` whose letters stand for themselves
-// alone; empty when there is none, and an empty text is in every record.
-std::string_view piece_of_single_letters(std::string_view folded_text) {
-  std::string_view longest;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= folded_text.size(); ++i) {
-    if (i < folded_text.size() && ways_of_writing(folded_text[i]).size() == 1) continue;
-    if (i - start > longest.size()) longest = folded_text.substr(start, i - start);
-    start = i + 1;
-  }
-  return longest;
-}
-
-std::vector<RecordTextFinder> finders_of(const std::string& folded_text) {
-  const std::string_view piece = piece_of_single_letters(folded_text);
-  if (piece.size() == folded_text.size() || piece.size() >= kShortestPiece)
-    return {RecordTextFinder(piece)};
-  std::size_t ways = 1;
-  for (const char c : folded_text) {
-    ways *= ways_of_writing(c).size();
-    if (ways > kMostWays) return {RecordTextFinder(piece)};
-  }
-  std::vector<RecordTextFinder> finders;
-  for (std::size_t way = 0; way < ways; ++way) {
-    std::string text = folded_text;
-    std::size_t rest = way;
-    for (char& c : text) {
-      const std::string options = ways_of_writing(c);
-      c = options[rest % options.size()];
-      rest /= options.size();
+// The finder of a folded text: at each place, every byte whose folded
+// form the letter typed there stands for.
+RecordTextFinder finder_of(std::string_view folded_text) {
+  std::vector<RecordTextFinder::Place> places(folded_text.size());
+  for (std::size_t i = 0; i < folded_text.size(); ++i) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (letter_matches(folded_text[i], folded_letter(static_cast<char>(byte))))
+        places[i].set(byte);
     }
-    finders.emplace_back(text);
   }
-  return finders;
+  return RecordTextFinder(places);
 }
 
 bool holds(std::string_view text, std::string_view wanted) {
@@ -151,24 +110,19 @@ struct Marked {
 };
 static_assert(kMostQueryTexts <= 64, "a bit of Marked::texts for each text");
 
-// Which records of `records` hold which texts, in order.
-std::vector<Marked> marked_records(std::string_view records,
-                                   const std::vector<std::vector<RecordTextFinder>>& finders) {
+// Which records of `records` (of `map`) hold which texts, in order.
+std::vector<Marked> marked_records(const RecordMap& map, std::string_view records,
+                                   const std::vector<RecordTextFinder>& finders) {
   constexpr std::size_t kLength = RecordFile::kRecordLength;
   const std::size_t count = records.size() / kLength;
   std::vector<std::vector<Marked>> parts((count + kRecordsPerPart - 1) / kRecordsPerPart);
   visit_parts_in_parallel(records, [&](std::size_t part, std::string_view part_records) {
     std::vector<std::uint64_t> texts(part_records.size() / kLength, 0);
     for (std::size_t i = 0; i < finders.size(); ++i) {
-      for (const RecordTextFinder& finder : finders[i]) {
-        for (std::size_t at = 0; at < texts.size();) {
-          const std::size_t found = finder.first_record(part_records.substr(at * kLength));
-          if (found == RecordTextFinder::npos) break;
-          texts[at + found] |= std::uint64_t{1} << i;
-          at += found + 1;
-        }
-      }
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      finders[i].each_record(part_records, [&](std::size_t record) { texts[record] |= bit; });
     }
+    map.let_go_of(part_records);
     for (std::size_t k = 0; k < texts.size(); ++k)
       if (texts[k] != 0) parts[part].push_back({part * kRecordsPerPart + k, texts[k]});
   });
@@ -185,10 +139,10 @@ std::vector<ListEntry> query_list(const std::vector<std::string>& texts,
   if (texts.size() > kMostQueryTexts)
     throw std::invalid_argument("more texts than the query takes");
   std::vector<std::string> wanted;
-  std::vector<std::vector<RecordTextFinder>> finders;
+  std::vector<RecordTextFinder> finders;
   for (const std::string& text : texts) {
     wanted.push_back(folded(text));
-    finders.push_back(finders_of(wanted.back()));
+    finders.push_back(finder_of(wanted.back()));
   }
   const std::uint64_t all =
       texts.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << texts.size()) - 1;
@@ -207,7 +161,7 @@ std::vector<ListEntry> query_list(const std::vector<std::string>& texts,
     return entries;
   }
   const std::string_view records = map.records(1, map.record_count());
-  const std::vector<Marked> marked = marked_records(records, finders);
+  const std::vector<Marked> marked = marked_records(map, records, finders);
   if (map.lost_bytes()) throw_file_error(EIO, "cannot read (cut short while read)", list.path());
   // An entry is an address line a and the line a - 1 before it; a marked
   // record k can complete the entries that end at k and at k + 1.

@@ -115,10 +115,12 @@ std::size_t find_first_in_parallel(std::string_view records, const RunFinder& fi
   return race.first_found();
 }
 
-void visit_parts_in_parallel(std::string_view records, const PartVisitor& look_at) {
-  const std::size_t parts = (records.size() + kPartBytes - 1) / kPartBytes;
+namespace {
+
+void visit_parts_of(std::string_view records, std::size_t part_bytes, const PartVisitor& look_at) {
+  const std::size_t parts = (records.size() + part_bytes - 1) / part_bytes;
   const auto part_records = [&](std::size_t part) {
-    return records.substr(part * kPartBytes, kPartBytes);
+    return records.substr(part * part_bytes, part_bytes);
   };
   if (parts < kLeastParts) {
     for (std::size_t part = 0; part < parts; ++part) look_at(part, part_records(part));
@@ -129,6 +131,21 @@ void visit_parts_in_parallel(std::string_view records, const PartVisitor& look_a
     for (std::size_t part = next_part.fetch_add(1); part < parts; part = next_part.fetch_add(1))
       look_at(part, part_records(part));
   });
+}
+
+}  // namespace
+
+void visit_parts_in_parallel(std::string_view records, const PartVisitor& look_at) {
+  visit_parts_of(records, kPartBytes, look_at);
+}
+
+void visit_equal_parts_in_parallel(std::string_view records, std::size_t parts,
+                                   const PartVisitor& look_at) {
+  constexpr std::size_t kLength = RecordFile::kRecordLength;
+  const std::size_t whole = records.size() / kLength;
+  const std::size_t per_part =
+      std::max<std::size_t>(1, (whole + parts - 1) / std::max<std::size_t>(parts, 1));
+  visit_parts_of(records.substr(0, whole * kLength), per_part * kLength, look_at);
 }
 
 }  // namespace kyn

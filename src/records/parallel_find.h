@@ -28,4 +28,10 @@ inline constexpr std::size_t kRecordsPerPart = 12'800;
 using PartVisitor = std::function<void(std::size_t part, std::string_view records)>;
 void visit_parts_in_parallel(std::string_view records, const PartVisitor& look_at);
 
+// The same for `parts` parts of nearly the same number of whole records
+// (fewer where the run has fewer records), for work whose cost grows with
+// the parts rather than the records.
+void visit_equal_parts_in_parallel(std::string_view records, std::size_t parts,
+                                   const PartVisitor& look_at);
+
 }  // namespace kyn

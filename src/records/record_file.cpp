@@ -96,7 +96,10 @@ fs::path resolve_file_name(std::string_view name) {
 
   // Several entries may differ only in case; the name as asked for wins,
   // then the name in capitals, then the first in sorted order, so the same
-  // file is chosen on every start.
+  // file is chosen on every start. An entry of the very name wins at once,
+  // without the directory read through.
+  struct stat entry {};
+  if (!file_name.empty() && ::lstat(wanted.c_str(), &entry) == 0) return folder / file_name;
   std::vector<std::string> matches;
   std::error_code error;
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;

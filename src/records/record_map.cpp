@@ -125,6 +125,20 @@ std::string_view RecordMap::records(std::int32_t first, std::int32_t last) const
   return {bytes_ + offset, size};
 }
 
+// MADV_DONTNEED on a shared mapping of a file only takes the pages out of
+// this process's page tables; the file and the page cache are untouched.
+void RecordMap::let_go_of(std::string_view records) const {
+  if (bytes_ == nullptr || records.empty() || records.data() < bytes_ ||
+      records.data() + records.size() > bytes_ + size_)
+    return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(records.data());
+  const std::uintptr_t first_page = (begin + page - 1) / page * page;
+  const std::uintptr_t end_page = (begin + records.size()) / page * page;
+  if (end_page > first_page)
+    ::madvise(reinterpret_cast<void*>(first_page), end_page - first_page, MADV_DONTNEED);
+}
+
 bool RecordMap::lost_bytes() const {
   return bytes_ != nullptr && guard.lost != 0;
 }

@@ -35,6 +35,14 @@ class RecordMap {
   // True once a read found bytes that the file no longer has.
   bool lost_bytes() const;
 
+  // The pages that wholly hold bytes of `records` (a run of this mapping)
+  // are let go of now: a long pass's threads each let go of their parts as
+  // they finish them, sharing out the unmapping that would otherwise come
+  // all on one thread when the mapping goes (a few ms for a million
+  // records). A later read of them maps them again. Callable from several
+  // threads at once for runs that do not meet.
+  void let_go_of(std::string_view records) const;
+
  private:
   void unmap();
 

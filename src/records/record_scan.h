@@ -41,9 +41,12 @@ class RecordScan {
   std::int32_t find_first_in_runs(std::int32_t first, std::int32_t last, FindIn&& find_in) {
     first = std::max(first, 1);
     if (use_map()) {
-      const std::size_t index =
-          find_first_in_parallel(map_->records(first, last),
-                                 [&find_in](std::string_view records) { return find_in(records); });
+      const std::size_t index = find_first_in_parallel(map_->records(first, last),
+                                                       [this, &find_in](std::string_view records) {
+                                                         const std::size_t found = find_in(records);
+                                                         map_->let_go_of(records);
+                                                         return found;
+                                                       });
       if (!map_->lost_bytes())
         return index == std::string_view::npos ? 0 : first + static_cast<std::int32_t>(index);
       map_failed_ = true;

@@ -405,14 +405,15 @@ TEST_F(ConsoleTest, measure_speed_waits_for_midnight_to_pass) {
 }
 
 TEST_F(ConsoleTest, measure_speed_counts_steps_per_millisecond) {
-  clock.set_step_per_reading(std::chrono::milliseconds(60));
+  // Every reading 1 ms later: each run of 10000 steps reads as a
+  // millisecond, so the runs that last a tick (54.9 ms) are 54 or 55 of
+  // them: about 10000 steps per millisecond.
+  clock.set_step_per_reading(std::chrono::milliseconds(1));
+  const auto before = clock.peek().since_midnight;
   const double speed = console.measure_speed();
-  // With every reading 60 ms later, the timed probe of 10000 steps reads
-  // as 60 ms, so the first trial runs a quarter more than a tick's worth,
-  // about 11,440 steps; it passes, timed as one or two ticks: about 104 or
-  // 208 steps per millisecond.
-  EXPECT_GT(speed, 100.0);
-  EXPECT_LT(speed, 215.0);
+  EXPECT_NEAR(speed, 10000.0, 200.0);
+  EXPECT_LT(clock.peek().since_midnight - before, std::chrono::milliseconds(115))
+      << "one tick waited for and one timed";
 }
 
 TEST_F(ConsoleTest, pause_and_beep_take_time_on_the_clock_and_show_the_screen) {

@@ -161,5 +161,53 @@ TEST_F(ListQueryTest, entries_across_the_parts_of_a_long_list_are_found) {
   EXPECT_EQ(addresses_of(query_list({"EDGE", "@D3."})), edges_of_d3);
 }
 
+// Texts whose first letters, or whose probes, every address holds: a
+// list in which every address begins the same and ends in the same domain.
+// The answers are those of looking at every address, on a list long enough
+// for the threads.
+TEST_F(ListQueryTest, texts_that_every_address_nearly_holds_find_exactly_their_entries) {
+  std::vector<std::string> lines = {"heading"};
+  std::vector<std::string> addresses;
+  for (int n = 0; lines.size() < 5 * kRecordsPerPart; ++n) {
+    lines.push_back("Person" + std::to_string(n) + " Kim, Department " + std::to_string(n % 9));
+    addresses.push_back("kim.person" + std::to_string(n) + "@d" + std::to_string(n % 9) +
+                        ".kyn.example");
+    lines.push_back("   " + addresses.back());
+  }
+  write_file(kListFileName, records_of(lines));
+  const auto holding = [&](const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& address : addresses)
+      if (address.find(text) != std::string::npos) found.push_back(address);
+    return found;
+  };
+  const std::string last = "kim.person" + std::to_string(addresses.size() - 1) + "@";
+  for (const std::string& text : {last, std::string("kim.person2998"), std::string("kyn.examplex"),
+                                  std::string("kim.persons"), std::string("on31999@d")}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(addresses_of(query_list({text})), holding(text));
+  }
+  EXPECT_EQ(query_list({"KIM.PERSON", "KYN.EXAMPLE"}).size(), addresses.size());
+}
+
+// Each of the 64 texts a query takes has its own bit: an entry that holds
+// all of them is found, one that lacks only the last is not.
+TEST_F(ListQueryTest, sixty_four_texts_are_each_held_for_themselves) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  const std::string but_z = letters.substr(0, 25);
+  std::vector<std::string> texts;
+  for (std::size_t length = 4; length >= 2; --length)
+    for (std::size_t at = 0; at + length <= but_z.size() && texts.size() < 63; ++at)
+      texts.push_back(but_z.substr(at, length));
+  texts.push_back("YZ");
+  ASSERT_EQ(texts.size(), kMostQueryTexts);
+  write_file(kListFileName, records_of({"heading", letters + ", Every", "   every@x.kyn",
+                                        but_z + ", All but z", "   nearly@x.kyn"}));
+  EXPECT_EQ(addresses_of(query_list(texts)), std::vector<std::string>{"every@x.kyn"});
+  texts.back() = "xy";
+  EXPECT_EQ(addresses_of(query_list(texts)),
+            (std::vector<std::string>{"every@x.kyn", "nearly@x.kyn"}));
+}
+
 }  // namespace
 }  // namespace kyn::testing

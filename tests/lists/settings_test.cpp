@@ -233,6 +233,13 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
       {"a base with an unescaped comma in a value", "[ldap]\nbase = \"dc=kyn,,dc=example\"\n",
        "kyn-list.toml:2:8: \"base\": \"dc=kyn,,dc=example\" is not a DN, such as "
        "\"dc=kyn,dc=example\" or \"ou=staff,o=KYN\""},
+      // The older LDAP rules take these; a directory then refuses every entry under them.
+      {"a base whose parts are parted by semicolons", "[ldap]\nbase = \"ou=staff;o=KYN\"\n",
+       "kyn-list.toml:2:8: \"base\": \"ou=staff;o=KYN\" is not a DN, such as "
+       "\"dc=kyn,dc=example\" or \"ou=staff,o=KYN\""},
+      {"a base with a value in quotes", "[ldap]\nbase = 'ou=staff,o=\"KYN\"'\n",
+       "kyn-list.toml:2:8: \"base\": \"ou=staff,o=\"KYN\"\" is not a DN, such as "
+       "\"dc=kyn,dc=example\" or \"ou=staff,o=KYN\""},
       {"a yes or no in words", "[import]\nstart_tls = \"yes\"\n",
        "kyn-list.toml:2:13: \"start_tls\": whether StartTLS is asked for must be true or false"},
       {"a SASL mechanism the import has no use for", "[import]\nsasl_mechanism = \"PLAIN\"\n",

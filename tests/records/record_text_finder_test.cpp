@@ -2,12 +2,16 @@
 // record and look for the folded text in it. Cases sit where the bulk scan
 // is most likely to slip: the edges of records, of the 16-byte lanes and
 // 64-byte rounds, the last starts that only the one-by-one scan reaches,
-// and bytes that differ from a letter by 0x20 only.
+// and bytes that differ from a letter by 0x20 only. Texts of places that
+// take several bytes, and lists where nearly every start passes the probes
+// (so that the automaton reads the rest), are held against comparing each
+// start place by place.
 #include "records/record_text_finder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,6 +34,43 @@ std::size_t reference_first_record(std::string_view records, std::string_view te
       return n;
   }
   return kNone;
+}
+
+using Places = std::vector<RecordTextFinder::Place>;
+
+// Every record that holds the places somewhere inside it, compared start by
+// start and place by place.
+std::vector<std::size_t> reference_records(std::string_view records, const Places& places) {
+  std::vector<std::size_t> found;
+  for (std::size_t n = 0; n < records.size() / kLength; ++n) {
+    const std::string_view record = records.substr(n * kLength, kLength);
+    for (std::size_t start = 0; start + places.size() <= kLength; ++start) {
+      std::size_t i = 0;
+      while (i < places.size() && places[i][static_cast<unsigned char>(record[start + i])]) ++i;
+      if (i == places.size()) {
+        found.push_back(n);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+std::vector<std::size_t> records_found(const RecordTextFinder& finder, std::string_view records) {
+  std::vector<std::size_t> found;
+  finder.each_record(records, [&](std::size_t record) { found.push_back(record); });
+  return found;
+}
+
+// The places of `text`, a place taking each byte of its text in `takes`
+// where `takes` has one (a string of the bytes a place stands for).
+Places places_of(
+    std::string_view text,
+    const std::function<std::string(char)>& takes = [](char c) { return std::string(1, c); }) {
+  Places places(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    for (const char b : takes(text[i])) places[i].set(static_cast<unsigned char>(b));
+  return places;
 }
 
 // The records in a buffer of exactly their size, so a read past the end
@@ -175,6 +216,115 @@ TEST(RecordTextFinderTest, AgreesWithThePlainSearchOnRandomRecords) {
     const ExactBytes exact(bytes);
     ASSERT_EQ(RecordTextFinder(text).first_record(exact.view()),
               reference_first_record(exact.view(), text));
+  }
+}
+
+// Places that take several bytes each, as the query's plain a and o take
+// the national letters written with them: every way of writing the text
+// is found, and only those.
+TEST(RecordTextFinderTest, APlaceOfSeveralBytesFindsEachOfThem) {
+  // a: a, A, \x84 (\xC3\xA4), \x8E, \x86 (\xC3\xA5), \x8F; o: o, O, \x94 (\xC3\xB6), \x99.
+  const auto takes = [](char c) -> std::string {
+    if (c == 'a') return "aA\x84\x8E\x86\x8F";
+    if (c == 'o') return "oO\x94\x99";
+    return {c, to_ascii_upper(c)};
+  };
+  const struct {
+    const char* name;
+    std::string records;
+    std::string text;
+    std::size_t found;
+  } cases[] = {
+      {"national letters where a and o are typed",
+       blanks_with(4, 170,
+                   "\x8F"
+                   "kerstr\x94m"),
+       "akerstrom", 2},
+      {"a text of a and o alone: every probe takes several bytes", blanks_with(4, 250, "\x84\x99"),
+       "ao", 3},
+      {"the probes pass, a place between them does not", blanks_with(4, 90, "\x8Fkerstr\x9Am"),
+       "akerstrom", kNone},
+      {"at the last start only the one-by-one scan reaches",
+       blanks_with(3, 3 * kLength - 2, "\x8EO"), "ao", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExactBytes bytes(c.records);
+    const Places places = places_of(c.text, takes);
+    EXPECT_EQ(RecordTextFinder(places).first_record(bytes.view()), c.found);
+    const std::vector<std::size_t> reference = reference_records(bytes.view(), places);
+    EXPECT_EQ(reference.empty() ? kNone : reference.front(), c.found) << "the case itself";
+  }
+}
+
+// Lists where nearly every start passes the probes, so that comparing in
+// full would cost the length of the text at every start: every record is
+// still found, and none that does not hold the text, with texts of every
+// length up to a whole record.
+TEST(RecordTextFinderTest, FindsEveryRecordWhereEveryStartPassesTheProbes) {
+  // Every address begins the same; only the number differs.
+  std::string same_start;
+  for (int n = 0; n < 3000; ++n) {
+    std::string record = "   kim.person" + std::to_string(n * 7 % 3000) + "@dq.kyn.example";
+    record.resize(kLength, ' ');
+    same_start += record;
+  }
+  // Records of one letter with another here and there: texts of the one
+  // letter with the other at an end or in the middle.
+  std::mt19937 random(20260102);
+  std::string one_letter(400 * kLength, 'a');
+  for (int i = 0; i < 300; ++i)
+    one_letter[std::uniform_int_distribution<std::size_t>(0, one_letter.size() - 1)(random)] = 'b';
+  const struct {
+    const char* name;
+    const std::string& records;
+    std::string text;
+  } cases[] = {
+      {"a number near the end", same_start, "kim.person2996"},
+      {"a number no record holds", same_start, "kim.person3001"},
+      {"the shared start alone", same_start, "kim.person"},
+      {"a typo after the shared domain", same_start, "kyn.examplex"},
+      {"the other letter last", one_letter, std::string(30, 'a') + "b"},
+      {"the other letter first", one_letter, "b" + std::string(30, 'a')},
+      {"the other letter in the middle", one_letter,
+       std::string(20, 'a') + "b" + std::string(20, 'a')},
+      {"64 places", one_letter, std::string(64, 'a')},
+      {"64 places, the other letter last", one_letter, std::string(63, 'a') + "b"},
+      {"65 places", one_letter, std::string(65, 'a')},
+      {"65 places, the other letter last", one_letter, std::string(64, 'a') + "b"},
+      {"a whole record", one_letter, std::string(79, 'a') + "b"},
+      {"a whole record without the other letter", one_letter, std::string(kLength, 'a')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExactBytes bytes(c.records);
+    const Places places = places_of(c.text);
+    const std::vector<std::size_t> reference = reference_records(bytes.view(), places);
+    const RecordTextFinder finder(places);
+    EXPECT_EQ(records_found(finder, bytes.view()), reference);
+    EXPECT_EQ(finder.first_record(bytes.view()), reference.empty() ? kNone : reference.front());
+  }
+}
+
+// Random records of two letters and random texts of them, long and short:
+// the probes, the comparing and the automaton all take turns.
+TEST(RecordTextFinderTest, EachRecordAgreesWithThePlaceByPlaceSearch) {
+  std::mt19937 random(20260103);
+  auto pick = [&](std::size_t bound) {
+    return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string records(static_cast<std::size_t>(1 + pick(60)) * kLength, 'a');
+    const std::size_t others = pick(records.size() / 4 + 1);
+    for (std::size_t i = 0; i < others; ++i) records[pick(records.size())] = 'b';
+    std::string text(1 + pick(pick(4) == 0 ? kLength : 12), 'a');
+    for (char& c : text)
+      if (pick(6) == 0) c = 'b';
+    SCOPED_TRACE(::testing::Message() << "round " << round << ", text \"" << text << "\"");
+    const ExactBytes exact(records);
+    const Places places = places_of(text);
+    ASSERT_EQ(records_found(RecordTextFinder(places), exact.view()),
+              reference_records(exact.view(), places));
   }
 }
 

@@ -12,6 +12,7 @@
 // instead of billions of record reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lists/census/census_departments.h"
@@ -26,7 +27,13 @@ struct CensusTable {
 };
 
 // Counts the addresses of every department code of `list`, records 24 on,
-// departments in the order they were first met.
+// departments in the order they were first met; a long list in a few
+// parts at once.
 CensusTable count_departments(const RecordFile& list, CensusProgress& progress);
+
+// The same count with the list cut into `parts` parts (record by record for
+// none), which give the same table and progress whatever their number.
+CensusTable count_departments_in_parts(const RecordFile& list, CensusProgress& progress,
+                                       std::size_t parts);
 
 }  // namespace kyn

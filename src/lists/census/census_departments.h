@@ -31,6 +31,7 @@ class CensusDepartments {
   void add(std::string_view field, std::int32_t count);
 
   void count_one_more(std::size_t d) { ++counts_[d]; }
+  void count_more(std::size_t d, std::int32_t more) { counts_[d] += more; }
 
   // Departments a and b change places, fields and counts.
   void exchange(std::size_t a, std::size_t b);

@@ -2,8 +2,27 @@
 
 #include <uuid/uuid.h>
 
+#include "lists/loaded_library.h"
+
 namespace kyn {
 namespace {
+
+// libuuid is loaded when the first vCard is written; KYN_UUID_SONAME is
+// the library the build found.
+struct Uuid {
+  LoadedLibrary library{KYN_UUID_SONAME};
+  decltype(&uuid_generate_sha1) generate_sha1 =
+      library.function<decltype(uuid_generate_sha1)>("uuid_generate_sha1");
+  decltype(&uuid_get_template) get_template =
+      library.function<decltype(uuid_get_template)>("uuid_get_template");
+  decltype(&uuid_unparse_lower) unparse_lower =
+      library.function<decltype(uuid_unparse_lower)>("uuid_unparse_lower");
+};
+
+const Uuid& uuid() {
+  static const Uuid loaded;
+  return loaded;
+}
 
 constexpr std::size_t kLongestLine = 75;  // octets, without the CR LF
 
@@ -17,10 +36,11 @@ std::string vcard_uid(std::string_view address) {
   // The name-based UUID (version 5, SHA-1) of "mailto:ADDRESS" in the
   // namespace of URLs, as RFC 9562 makes it.
   const std::string name = "mailto:" + std::string(address);
+  const Uuid& library = uuid();
   uuid_t uid;
-  uuid_generate_sha1(uid, *uuid_get_template("url"), name.data(), name.size());
+  library.generate_sha1(uid, *library.get_template("url"), name.data(), name.size());
   char text[37];
-  uuid_unparse_lower(uid, text);
+  library.unparse_lower(uid, text);
   return "urn:uuid:" + std::string(text);
 }
 

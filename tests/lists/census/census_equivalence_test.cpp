@@ -1,5 +1,5 @@
-// The engine against the record-by-record census on random small lists
-// made to hit the corners: capitals, empty codes, codes with blanks and
+// The engine against the record-by-record census on random small lists,
+// whole and cut into parts, made to hit the corners: capitals, empty codes, codes with blanks and
 // dashes, codes that begin with other codes, codes of 57-61 characters,
 // names above addresses without a comma or with it near column 80, "@"
 // without ".". Census file, report and progress must agree byte for byte.
@@ -238,6 +238,16 @@ TEST(CensusEquivalenceTest, RandomListsCountAndSortAsRecordByRecord) {
     EXPECT_EQ(engine_file, testing::read_file("KYN-DEPT.@"));
     EXPECT_EQ(census_report(engine_file), literal_report);
     EXPECT_EQ(engine_log.lines, literal_log.lines);
+    // A list counted in parts, each part's codes read by itself (five on
+    // threads), gives the same file and progress.
+    for (const std::size_t parts : {0, 2, 3, 5}) {
+      SCOPED_TRACE(std::to_string(parts) + " parts");
+      CensusProgressLog parts_log;
+      CensusTable in_parts = count_departments_in_parts(list, parts_log, parts);
+      sort_departments(in_parts, parts_log);
+      EXPECT_EQ(census_file_bytes(in_parts), engine_file);
+      EXPECT_EQ(parts_log.lines, engine_log.lines);
+    }
     if (::testing::Test::HasFailure()) {
       ADD_FAILURE() << "the list:\n" << shown(lines);
       return;
