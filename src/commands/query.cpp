@@ -44,7 +44,21 @@ int run_query(const CommandContext& context) {
       in_no_list ? std::vector<ListEntry>{} : query_list(in_code_page(texts), location.list_file);
   // Whose list answered, where it is another directory's.
   if (!location.directory.empty()) context.output.notice(list_named_in(location).substr(1));
-  const std::size_t found = entries.size();
+  // The mail program takes the address of the entry picked as it reads it:
+  // one it reads in no form would reach the mail as another address (a
+  // domain cut at its "("), or as none it can send to (a domain without
+  // an ASCII form), so such an entry is named instead.
+  std::vector<std::string> answer;
+  for (const ListEntry& entry : entries) {
+    const std::string address = cp437::to_utf8(entry.address);
+    if (mail_address_fault(address)) {
+      context.output.notice(address + " left out: no mail program reads it");
+      continue;
+    }
+    answer.push_back(query_address(address) + "\t" + cp437::to_utf8(entry.name) + "\t" +
+                     cp437::to_utf8(entry.department));
+  }
+  const std::size_t found = answer.size();
   std::string line;
   if (found == 0)
     line = asked.empty() ? "No entry in the list" : "No entry holds " + asked;
@@ -53,14 +67,9 @@ int run_query(const CommandContext& context) {
   else
     line = std::to_string(found) + (found == 1 ? " entry holds " : " entries hold ") + asked;
   std::printf("%s\n", context.output.first_line(line).c_str());
-  if (entries.empty()) return exit_status::kNoEntryHolds;
-  // The mail program reads the address as an address: a local part it
-  // would misread goes out quoted.
-  for (const ListEntry& entry : entries) {
-    const std::string address = cp437::to_utf8(entry.address);
-    std::printf("%s\t%s\t%s\n", query_address(address).c_str(), cp437::to_utf8(entry.name).c_str(),
-                cp437::to_utf8(entry.department).c_str());
-  }
+  if (answer.empty()) return exit_status::kNoEntryHolds;
+  // A local part the mail program would misread goes out quoted.
+  for (const std::string& row : answer) std::printf("%s\n", row.c_str());
   return exit_status::kDone;
 }
 
@@ -104,7 +113,8 @@ each taken word by word; each address of an address line is an entry of
 its own, with the name and department of its entry line, written as mail
 programs read it (a local part they would misread in quotes, and then in
 angle brackets, the only place NeoMutt reads a quoted local part as an
-address).
+address); an address mail programs read in no form (one whose domain has
+no ASCII form too) is left out and named in the first line.
 Letters are compared without regard to case, A\(enZ and \(oa \(:a \(:o with
 \(oA \(:A \(:O; an a or o typed also finds \(oa \(:a or \(:o (asa finds
 \(oAsa), while \(oa, \(:a or \(:o typed finds only itself; a text holding

@@ -74,6 +74,9 @@ NOT_IN_MUTT = {"tor@odl.kyn.(example)"}
 NO_ASCII_DOMAIN = "mats.alby@sjo." + "ö" * 60 + ".se"
 QUOTED_ALREADY = '"cilla.citat"@iana.kyn.example'
 ADDRESS_LITERAL = "lo@[192.0.2.1]"
+# The addresses a mail program could take from the query only as another
+# address, or not send to at all: left out of its answer, and named.
+NOT_IN_QUERY = NOT_IN_MUTT | {NO_ASCII_DOMAIN}
 
 
 def entry_of(address):

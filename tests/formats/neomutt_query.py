@@ -9,8 +9,9 @@ it is listed with its address and name, and "m" on its row puts it into
 the new mail's To: as NAME <ADDRESS>. NeoMutt shows a local part without
 the quotes it was read in (o"hara@..., not "o\"hara"@...); a quoted local
 part given bare would be taken for a name, with an empty address. The one
-address no mail program reads (NOT_IN_MUTT, whose domain NeoMutt cuts at
-its "(") has no form to give and is answered as the list has it.
+address no mail program reads (NOT_IN_QUERY: a domain NeoMutt would cut at
+its "(", or one with no ASCII form, which no mail can be sent to) has no
+form to give: the query leaves it out and names it.
 
 NeoMutt hands what is typed at the prompt to the command as one argument,
 so the queries here are those of one text."""
@@ -27,7 +28,7 @@ import time
 
 import re
 
-from formats_fixture import NOT_IN_MUTT, QUERIES, Stop, every_entry, run_test
+from formats_fixture import NOT_IN_QUERY, QUERIES, Stop, every_entry, run_test
 
 try:
     import pyte
@@ -157,7 +158,7 @@ def pick_each_entry(scratch, rc, mailbox, checks):
         if not terminal.wait_until(lambda lines: any("NeoMutt: " in line for line in lines)):
             raise Stop(f"NeoMutt did not come up:\n{terminal.dump()}")
         for number, (address, name, department) in enumerate(every_entry()):
-            if address in NOT_IN_MUTT:
+            if address in NOT_IN_QUERY:
                 continue
             terminal.type("Q")
             if not terminal.wait_until(lambda lines: lines[-1].startswith("Query:")):
