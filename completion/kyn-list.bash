@@ -90,6 +90,23 @@ _kyn_list_codes() {
   done <<<"$output"
 }
 
+# Adds to COMPREPLY the directories and the files the import reads (.ldif,
+# .csv, .vcf, .vcard, in any case) that begin with CUR.
+_kyn_list_source_files() {
+  local typed name
+  typed=$(_kyn_list_unquote "$1")
+  compopt -o filenames 2>/dev/null
+  while IFS= read -r name; do
+    [[ -n $name ]] && COMPREPLY+=("$name")
+  done < <(compgen -d -- "$typed")
+  while IFS= read -r name; do
+    case ${name,,} in
+      *.ldif | *.csv | *.vcf | *.vcard) [[ -f $name ]] && COMPREPLY+=("$name") ;;
+    esac
+  done < <(compgen -f -- "$typed")
+  return 0
+}
+
 _kyn_list() {
   local program cur prev
   program=$(_kyn_list_unquote "${1:-kyn-list}")
@@ -128,17 +145,18 @@ _kyn_list() {
     return 0
   fi
   mapfile -t next < <(_kyn_list_next_words "$program" "$command")
-  local takes_codes="" word
+  local takes_codes="" takes_source="" word
   local -a options=()
   for word in "${next[@]}"; do
     case $word in
       -*) options+=("$word") ;;
       CODE) takes_codes=1 ;;
+      SOURCE) takes_source=1 ;;
     esac
   done
 
   # What the words after the command have given already.
-  local print="" format=""
+  local print="" format="" source="" options_end=""
   local -A given=()
   for ((j = i + 1; j < COMP_CWORD; j++)); do
     word=${COMP_WORDS[j]}
@@ -148,11 +166,22 @@ _kyn_list() {
         format=1
         ((++j)) # its format
         ;;
-      *) given[${word,,}]=1 ;;
+      --) options_end=1 ;;
+      -*) [[ -z $options_end ]] && given[$word]=1 || source=1 ;;
+      *) given[${word,,}]=1 source=1 ;;
     esac
   done
-  # The program takes one of --print and --format, once.
-  [[ -z $print && -z $format ]] && _kyn_list_offer "$cur" "${options[@]}"
+  # The program takes one of --print and --format, once, and each other
+  # option once.
+  if [[ -z $print && -z $format && -z $options_end ]]; then
+    for word in "${options[@]}"; do
+      [[ -z ${given[$word]:-} ]] && _kyn_list_offer "$cur" "$word"
+    done
+  fi
+  # One SOURCE: the directories and the files of the kinds it reads.
+  if [[ -n $takes_source && -z $source && ($cur != -* || -n $options_end) ]]; then
+    _kyn_list_source_files "$cur"
+  fi
   if [[ -n $takes_codes && $cur != -* ]]; then
     # The program takes codes in either case.
     local code

@@ -40,6 +40,9 @@ CommandLine misplaced(const std::string& word, const Command* command = nullptr)
   if (command_named(word) != nullptr) return usage_error("one command at a time", command);
   if (word == "--print" || word == "--format")
     return usage_error(word + " goes with " + commands_with_formats(), command);
+  for (const Command* other : commands())
+    if (std::find(other->options.begin(), other->options.end(), word) != other->options.end())
+      return usage_error(word + " goes with " + std::string(other->name), command);
   return usage_error("unknown argument \"" + word + "\"", command);
 }
 
@@ -89,6 +92,20 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
                                " --format takes " + listed(formats),
                            command);
       line.format = arguments[at];
+    } else if (std::find(command->options.begin(), command->options.end(), word) !=
+               command->options.end()) {
+      if (std::find(line.options.begin(), line.options.end(), word) != line.options.end())
+        return usage_error(word + " once", command);
+      line.options.push_back(word);
+    } else if (command->operands == Operands::kSource &&
+               (word == "--" || !word.starts_with("-") || word == "-")) {
+      // After "--" the SOURCE may begin with "-"; nothing follows it.
+      if (word == "--" && ++at == arguments.size())
+        return usage_error("-- needs a SOURCE after it", command);
+      if (!line.source.empty()) return usage_error(name + " takes one SOURCE", command);
+      line.source = arguments[at];
+      if (word == "--" && at + 1 < arguments.size())
+        return usage_error(name + " takes one SOURCE", command);
     } else if (command->operands == Operands::kCodes && word != "-C" &&
                command_named(word) == nullptr) {
       line.codes.push_back(department_code(word));

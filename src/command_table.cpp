@@ -8,6 +8,7 @@
 #include "commands/departments.h"
 #include "commands/extract.h"
 #include "commands/help.h"
+#include "commands/import.h"
 #include "commands/list_words.h"
 #include "commands/query.h"
 #include "commands/version.h"
@@ -26,6 +27,7 @@ constexpr const Command* kCommands[] = {
     &kDepartmentsCommand,
     &kCheckCommand,
     &kQueryCommand,
+    &kImportCommand,
     &kListWordsCommand,
 };
 // clang-format on

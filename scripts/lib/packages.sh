@@ -44,9 +44,10 @@ ensure_packages() {
   )
 }
 
-# What building the program needs.
+# What building the program needs (libcsv, ICU and the SASL headers for the
+# import program, kyn-list-import, alone).
 KYN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev ncurses-base libtomlplusplus-dev
-  libidn2-dev libldap-dev uuid-dev)
+  libidn2-dev libldap-dev uuid-dev libcsv-dev libicu-dev libsasl2-dev)
 # What scripts/check-package needs to make the Debian package and check it.
 # (devscripts for hardening-check).
 KYN_PACKAGE_PACKAGES=(dpkg-dev file man-db groff-base lintian systemd devscripts)
@@ -61,5 +62,7 @@ KYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # LDAP server and its tools, a vCard parser, a mail program for its aliases
 # and its query menu, and a terminal emulator to read that menu with; two
 # address books (khard, abook), the query tools of lbdb, and Gnumeric's
-# ssconvert for the CSV.
-KYN_READER_PACKAGES=(slapd ldap-utils python3-vobject neomutt python3-pyte khard abook lbdb gnumeric)
+# ssconvert for the CSV; openssl makes the certificates of the import's
+# tests of a directory server over TLS.
+KYN_READER_PACKAGES=(slapd ldap-utils python3-vobject neomutt python3-pyte khard abook lbdb gnumeric
+  openssl)

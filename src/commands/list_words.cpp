@@ -19,6 +19,8 @@ std::string_view operand_word(Operands operands) {
       return "CODE";
     case Operands::kTexts:
       return "TEXT";
+    case Operands::kSource:
+      return "SOURCE";
   }
   return {};
 }
@@ -33,7 +35,8 @@ void print_words(std::string_view before, std::string_view word) {
 // One line a word: the words before it, then the word. A line of one word
 // is a word that may begin the command line (-C, or a command); "COMMAND
 // WORD", what may follow the command (its options, and a word in capitals
-// for what the user gives: CODE, a department code; TEXT, any text);
+// for what the user gives: CODE, a department code; TEXT, any text;
+// SOURCE, a file or an LDAP URL);
 // "COMMAND --format FORMAT", a format of the command.
 int list_words(const CommandContext& context) {
   print_words("", "-C");
@@ -45,6 +48,7 @@ int list_words(const CommandContext& context) {
       print_words(command->name, "--print");
       print_words(command->name, "--format");
     }
+    for (const std::string_view option : command->options) print_words(command->name, option);
     if (const std::string_view operand = operand_word(command->operands); !operand.empty())
       print_words(command->name, operand);
     if (command->formats == nullptr) continue;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 
+#include "lists/set_files.h"
 #include "records/directory_lock.h"
 #include "records/record_file.h"
 #include "records/replacement_file.h"
@@ -18,6 +19,10 @@ namespace kyn {
 
 inline constexpr const char* kListFileName = "KYN-LIST.RND";
 inline constexpr const char* kTextListName = "E-MAIL.KYN";
+// An import puts both in place as one set.
+static_assert(is_set_file_name(kListFileName) && is_set_file_name(kTextListName),
+              "the list's files are named in lists/set_files.h");
+
 // A list file of this many bytes or fewer counts as not made yet.
 inline constexpr std::int64_t kSmallestListBytes = 5000;
 

@@ -14,6 +14,7 @@
 
 #include "lists/list_conversion.h"
 #include "lists/own_copy.h"
+#include "lists/set_files.h"
 #include "lists/settings.h"
 #include "lists/user_directories.h"
 #include "records/file_error.h"
@@ -297,8 +298,10 @@ bool list_changed_since_made(const ListLocation& location) {
 }
 
 void remove_abandoned_list_replacements(const ListLocation& location) {
+  // An import puts E-MAIL.KYN and KYN-LIST.RND in place as a set: one a
+  // kill left half done is finished before anything reads them.
   if (!location.directory.empty() && location.directory_writable)
-    tidy_abandoned_replacements(location.directory);
+    tidy_before_reading(set_file_names(), location.directory);
 }
 
 }  // namespace kyn

@@ -96,7 +96,8 @@ bool list_changed_since_made(const ListLocation& location);
 // The temporary files killed runs left in the list's directory (where
 // this user may write it), removed as every start removes those of the
 // working directory (the own copy's folder is tidied as the copy is
-// looked at); never waits, never fails.
+// looked at), and a set of the list's files a killed import left half in
+// place finished first; never waits, never fails.
 void remove_abandoned_list_replacements(const ListLocation& location);
 
 }  // namespace kyn

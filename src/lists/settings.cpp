@@ -89,12 +89,136 @@ constexpr SettingRow kSettingRows[] = {
      .doc = "`code = name`: the department of every address `...@code.`; replaces the built-in "
             "table whole",
      .left_out = "the built-in table"},
+    {.table = "import",
+     .key = "source",
+     .what = "the import's source",
+     .place = &Settings::import_source,
+     .note = "Where kyn-list --import makes E-MAIL.KYN from: an LDAP URL or a .ldif,\n"
+             ".csv or .vcf file (a relative name is taken from this file's\n"
+             "directory); the command line may name another.",
+     .example = "ldaps://ldap.kyn.example/ou=staff,dc=kyn,dc=example??sub?(mail=*)",
+     .doc = "what `kyn-list --import` reads without a `SOURCE`: an LDAP URL, or an `.ldif`, "
+            "`.csv` or `.vcf` file (a relative name taken from the settings file's own directory)",
+     .left_out = "none: the command line names it"},
+    {.table = "import",
+     .key = "surname",
+     .what = "a field name",
+     .place = &Settings::import_surname,
+     .note = "The source's fields for the entry \"Surname Given, Department\" and its\n"
+             "address; left out, the kind's own: sn, givenName, cn, ou or\n"
+             "departmentNumber, mail (LDAP, LDIF); the header row's names (CSV);\n"
+             "N, FN, ORG, EMAIL (vCard).",
+     .example = "sn",
+     .doc = "the source's field of the surname",
+     .left_out = "`sn` (LDAP, LDIF), the column `sn`, `surname`, `last name` or `family name` "
+                 "(CSV), `N`'s family name (vCard)"},
+    {.table = "import",
+     .key = "given_name",
+     .what = "a field name",
+     .place = &Settings::import_given_name,
+     .example = "givenName",
+     .doc = "the source's field of the given name",
+     .left_out = "`givenName`, the column `given name` or `first name`, `N`'s given name"},
+    {.table = "import",
+     .key = "name",
+     .what = "a field name",
+     .place = &Settings::import_name,
+     .example = "cn",
+     .doc = "the source's field of one display name, for a person without a surname",
+     .left_out = "`cn` or `displayName`, the column `name`, `display name`, `full name` or `cn`, "
+                 "`FN`"},
+    {.table = "import",
+     .key = "department",
+     .what = "a field name",
+     .place = &Settings::import_department,
+     .example = "ou",
+     .doc = "the source's field of the department's name",
+     .left_out = "`ou`, `departmentNumber` or `department`, the column `department`, `ou` or "
+                 "`dept`, `ORG`'s unit; none given: the table's name for the code"},
+    {.table = "import",
+     .key = "address",
+     .what = "a field name",
+     .place = &Settings::import_address,
+     .example = "mail",
+     .doc = "the source's field of the address, its first value taken (a vCard's typed values "
+            "are fields of their own: `EMAIL;TYPE=work`)",
+     .left_out = "`mail`, the column `mail`, `email`, `e-mail address` or `address`, `EMAIL` (the "
+                 "preferred first)"},
+    {.table = "import",
+     .key = "locale",
+     .what = "the collation's locale",
+     .place = &Settings::import_locale,
+     .holds = is_locale_name,
+     .form = "a locale, such as \"sv\", \"de-CH\" or \"de@collation=phonebook\"",
+     .built_in = "sv",
+     .note = "The language of the alphabetical order within each initial letter.",
+     .example = "de-CH",
+     .doc = "the language whose order (ICU's collation) the imported entries take within each "
+            "initial letter"},
+    {.table = "import",
+     .key = "keep_unknown_departments",
+     .what = "whether people of unknown codes are kept",
+     .place = &Settings::import_keeps_unknown_departments,
+     .built_in = "true",
+     .note = "Whether people of a department code the table lacks are kept.",
+     .doc = "whether the import keeps people whose department code the table does not know (the "
+            "census counts them)"},
+    {.table = "import",
+     .key = "bind_dn",
+     .what = "the bind DN",
+     .place = &Settings::import_bind_dn,
+     .holds = is_ldap_dn,
+     .form = "a DN, such as \"cn=kyn-list,ou=services,dc=kyn,dc=example\"",
+     .note = "A directory server: a simple bind as bind_dn with the password in\n"
+             "password_file (the keeper's own, mode 0600), or sasl_mechanism EXTERNAL\n"
+             "or GSSAPI; neither: anonymous. ca_file checks the server's certificate\n"
+             "in place of the system's CAs; start_tls asks for TLS on ldap://.",
+     .example = "cn=kyn-list,ou=services,dc=kyn,dc=example",
+     .doc = "the DN of a simple bind to the directory server",
+     .left_out = "no simple bind"},
+    {.table = "import",
+     .key = "password_file",
+     .what = "the password file",
+     .place = &Settings::import_password_file,
+     .example = "/etc/kyn-list/ldap-password",
+     .doc = "the file of the simple bind's password, the user's own and of mode 0600 or 0400; "
+            "the password never stands in the settings",
+     .left_out = "none"},
+    {.table = "import",
+     .key = "sasl_mechanism",
+     .what = "the SASL mechanism",
+     .place = &Settings::import_sasl_mechanism,
+     .holds = is_sasl_mechanism,
+     .form = "EXTERNAL or GSSAPI",
+     .example = "EXTERNAL",
+     .doc = "a SASL bind in place of a simple one: `EXTERNAL` (a TLS client certificate, the "
+            "local user of `ldapi://`) or `GSSAPI` (a Kerberos ticket)",
+     .left_out = "none"},
+    {.table = "import",
+     .key = "ca_file",
+     .what = "the CA file",
+     .place = &Settings::import_ca_file,
+     .example = "/etc/ssl/certs/kyn-ca.pem",
+     .doc = "the CAs the directory server's certificate is checked against",
+     .left_out = "the system's CAs"},
+    {.table = "import",
+     .key = "start_tls",
+     .what = "whether StartTLS is asked for",
+     .place = &Settings::import_start_tls,
+     .built_in = "false",
+     .doc = "whether TLS is asked for on `ldap://` (StartTLS); it never falls back to plain text"},
 };
 
 // "[contact], [departments] and [ldap]", in the order of their names.
 std::string table_names() {
   std::vector<std::string> names;
-  for (const SettingRow& row : kSettingRows) names.push_back("[" + std::string(row.table) + "]");
+  for (const SettingRow& row : kSettingRows) {
+    // Appended to, not joined: GCC 12 warns falsely of a joined one (its bug 105651).
+    std::string name = "[";
+    name += row.table;
+    name += ']';
+    names.push_back(std::move(name));
+  }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return listed(names, "and");
@@ -184,8 +308,16 @@ class SettingsReader {
             [&](std::string Settings::*place) { settings.*place = line(row, key, node); },
             [&](std::filesystem::path Settings::*place) { settings.*place = name(row, key, node); },
             [&](AsWritten) {},  // taken with its table
+            [&](bool Settings::*place) { settings.*place = flag(row, key, node); },
         },
         row.place);
+  }
+
+  bool flag(const SettingRow& row, const toml::key& key, const toml::node& value) const {
+    if (!value.is_boolean())
+      fail(value.source(),
+           quoted(key.str()) + ": " + std::string(row.what) + " must be true or false");
+    return value.as_boolean()->get();
   }
 
   // The lines of `table`, taken whole and checked already, that a row
@@ -300,9 +432,25 @@ Settings::Settings() : departments(built_in_departments()), contact(built_in_con
                    [&](std::string Settings::*place) { this->*place = row.built_in; },
                    [&](std::filesystem::path Settings::*place) { this->*place = row.built_in; },
                    [&](AsWritten as_written) { this->*as_written.member = row.built_in; },
+                   [&](bool Settings::*place) { this->*place = row.built_in == "true"; },
                },
                row.place);
   }
+}
+
+bool is_sasl_mechanism(const std::string& text) {
+  return text == "EXTERNAL" || text == "GSSAPI";
+}
+
+// Letters, digits and the signs of a locale's name and its keywords, as
+// ICU reads them; whether ICU has a collation for it is the import's to
+// find out.
+bool is_locale_name(const std::string& text) {
+  const auto allowed = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '@' || c == '=' || c == ';';
+  };
+  return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), allowed);
 }
 
 std::span<const SettingRow> setting_rows() {
@@ -327,8 +475,12 @@ Settings load_settings(const std::vector<std::filesystem::path>& places) {
     if (!text) return Settings{};  // gone since it was looked for
     Settings settings = parse_settings(*text, name);
     settings.source = path;
-    if (settings.list_directory.is_relative() && !settings.list_directory.empty())
-      settings.list_directory = path.parent_path() / settings.list_directory;
+    for (const SettingRow& row : kSettingRows) {
+      if (const auto* place = std::get_if<std::filesystem::path Settings::*>(&row.place)) {
+        std::filesystem::path& named = settings.**place;
+        if (named.is_relative() && !named.empty()) named = path.parent_path() / named;
+      }
+    }
     return settings;
   } catch (const std::bad_alloc&) {
     throw SettingsFault(name + ": not enough memory to read it");

@@ -54,7 +54,38 @@ struct Settings {
   std::string organisation;
   // The settings file these came from; empty: the built-in values.
   std::filesystem::path source;
+
+  // [import]: the organisation's own source of the list, read by
+  // kyn-list --import (lists/import/). Text is UTF-8.
+  std::string import_source;  // empty: the command line names it
+  // The source's fields for the entry's parts; empty: the source kind's
+  // own (sn, givenName, cn, ou or departmentNumber, mail for LDAP).
+  std::string import_surname;
+  std::string import_given_name;
+  std::string import_name;  // one display name, for an entry without a surname
+  std::string import_department;
+  std::string import_address;
+  // The language whose alphabetical order the entries take within each
+  // initial letter (ICU's collation of it).
+  std::string import_locale;
+  // Whether people whose department code the table does not know are
+  // written (and counted by the census) or left out.
+  bool import_keeps_unknown_departments = true;
+  // How a directory server is reached: a simple bind as bind_dn with the
+  // password in password_file (mode 0600), or a SASL mechanism; neither:
+  // anonymously. ca_file: the CA the server's certificate is checked
+  // against in place of the system's.
+  std::string import_bind_dn;
+  std::filesystem::path import_password_file;
+  std::string import_sasl_mechanism;
+  std::filesystem::path import_ca_file;
+  bool import_start_tls = false;
 };
+
+// The SASL mechanisms an import may bind with.
+bool is_sasl_mechanism(const std::string& text);
+// A locale's name as ICU takes one: "sv", "de-CH", "de@collation=phonebook".
+bool is_locale_name(const std::string& text);
 
 // A line of a table that another row takes whole (the contact's
 // institution), kept a second time as the file wrote it, in UTF-8: what
@@ -71,9 +102,12 @@ struct AsWritten {
 //   path             the same, a name of the file system as it is written
 //                    (not turned into code page 437), holding no NUL
 //   AsWritten        a line of a table read whole, as the file wrote it
+//   bool             true or false (its built-in value "true" or "false")
+// A path, wherever it stands, is taken from the settings file's own
+// directory when it is relative.
 using SettingPlace =
     std::variant<Contact Settings::*, DepartmentTable Settings::*, std::string Settings::*,
-                 std::filesystem::path Settings::*, AsWritten>;
+                 std::filesystem::path Settings::*, AsWritten, bool Settings::*>;
 
 // What is done with each kind of place, one function each, as the one
 // visitor std::visit(Overloaded{...}, row.place) takes.

@@ -85,7 +85,13 @@ void write_row(const SettingRow& row, const Settings& settings, SettingsWriter& 
                    for (std::size_t i = 0; i < table.rows().size(); ++i)
                      out.key(cp437::to_utf8(table.rows()[i].code), table.utf8_name(i));
                  },
-                 [&](std::string Settings::*place) { out.key(row.key, settings.*place); },
+                 [&](std::string Settings::*place) {
+                   // A line with no value shows its example.
+                   if ((settings.*place).empty())
+                     out.note(key_text(row.key) + " = " + quoted(row.example));
+                   else
+                     out.key(row.key, settings.*place);
+                 },
                  [&](std::filesystem::path Settings::*place) {
                    const std::filesystem::path& path = settings.*place;
                    if (path.empty())
@@ -94,6 +100,9 @@ void write_row(const SettingRow& row, const Settings& settings, SettingsWriter& 
                      out.key(row.key, path.string());
                  },
                  [&](AsWritten) {},  // written with its table
+                 [&](bool Settings::*place) {
+                   out.line(key_text(row.key) + " = " + (settings.*place ? "true" : "false"));
+                 },
              },
              row.place);
 }

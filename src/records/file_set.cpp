@@ -267,29 +267,31 @@ void ReplacementSet::commit(TurnObserver* observer) {
 }
 
 std::optional<std::string> finish_interrupted_replacements(
-    std::span<const std::string_view> set_files, TurnObserver* observer) {
-  const bool interrupted_set = name_is_there(kJournalName);
-  if (!interrupted_set && abandoned_replacements().empty()) return std::nullopt;
+    std::span<const std::string_view> set_files, TurnObserver* observer, const fs::path& folder) {
+  const bool interrupted_set = name_is_there(folder / kJournalName);
+  if (!interrupted_set && abandoned_replacements(named(folder)).empty()) return std::nullopt;
   std::optional<DirectoryLock> lock;
   try {
-    lock.emplace(fs::path(), observer);
+    lock.emplace(folder, observer);
   } catch (const std::system_error&) {
     if (interrupted_set) throw;
     return std::nullopt;  // a directory this run may not open: nothing could be removed
   }
   std::optional<std::string> notice =
-      finish_interrupted_set({}, set_files, *lock, Finishing::kOrFail);
-  remove_abandoned_unless_a_journal_stays({});
+      finish_interrupted_set(folder, set_files, *lock, Finishing::kOrFail);
+  remove_abandoned_unless_a_journal_stays(folder);
   return notice;
 }
 
-std::optional<std::string> tidy_before_reading(std::span<const std::string_view> set_files) {
-  if (!name_is_there(kJournalName) && abandoned_replacements().empty()) return std::nullopt;
-  const std::unique_ptr<DirectoryLock> lock = DirectoryLock::if_free({});
+std::optional<std::string> tidy_before_reading(std::span<const std::string_view> set_files,
+                                               const fs::path& folder) {
+  if (!name_is_there(folder / kJournalName) && abandoned_replacements(named(folder)).empty())
+    return std::nullopt;
+  const std::unique_ptr<DirectoryLock> lock = DirectoryLock::if_free(folder);
   if (!lock) return std::nullopt;  // another run is at work, or nothing may be done here
   std::optional<std::string> notice =
-      finish_interrupted_set({}, set_files, *lock, Finishing::kWhereItMay);
-  remove_abandoned_unless_a_journal_stays({});
+      finish_interrupted_set(folder, set_files, *lock, Finishing::kWhereItMay);
+  remove_abandoned_unless_a_journal_stays(folder);
   return notice;
 }
 

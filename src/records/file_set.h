@@ -9,6 +9,7 @@
 // Every file error throws std::system_error naming the file.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,14 +55,18 @@ class ReplacementSet {
 // those renames, renames nothing: removed where this run's user owns it,
 // with a notice returned to be told; one that stays throws
 // std::runtime_error naming it. A file error throws std::system_error.
+// `folder`: the directory whose files these are; empty, the working
+// directory.
 std::optional<std::string> finish_interrupted_replacements(
-    std::span<const std::string_view> set_files, TurnObserver* observer = nullptr);
+    std::span<const std::string_view> set_files, TurnObserver* observer = nullptr,
+    const std::filesystem::path& folder = {});
 
 // The same for a start that only reads the files: never waits (another
 // run at work leaves everything to it), never fails; what this run may
 // not do stays for a run that may, and a journal refused is told about in
 // the notice returned.
-std::optional<std::string> tidy_before_reading(std::span<const std::string_view> set_files);
+std::optional<std::string> tidy_before_reading(std::span<const std::string_view> set_files,
+                                               const std::filesystem::path& folder = {});
 
 // The temporary files of dead runs in `folder` (the list's directory, a
 // user's own copies) removed, as tidy_before_reading removes them: under

@@ -14,7 +14,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 mkdir -p "$scratch/bin" "$scratch/work/alpha" "$scratch/work/albatross" "$scratch/work/beta" \
   "$scratch/work/al pine"
-touch "$scratch/work/alfile"
+touch "$scratch/work/alfile" "$scratch/work/people.csv" "$scratch/work/Staff.LDIF" \
+  "$scratch/work/notes.txt" "$scratch/work/alpha/cards.vcf"
 cat >"$scratch/bin/kyn-list" <<'EOF'
 #!/usr/bin/env bash
 [ "$*" = --list-words ] && exec "$KYN_REAL_PROGRAM" --list-words
@@ -100,7 +101,7 @@ did_not_run() {
 # command, as it names them when --format is left without one ("--format
 # needs one of a, b or c").
 mapfile -t commands < <("$program" --help | sed -nE 's/^  (-[-A-Za-z]+).*/\1/p' |
-  grep -vxE -- '--print|--format')
+  grep -vxE -- '--print|--format|--dry-run|--force')
 formats_of() {
   { "$program" "$1" --format 2>&1 >/dev/null || true; } |
     sed -nE 's/.*--format needs one of (.*)$/\1/p' | sed 's/, / /g; s/ or / /' | tr ' ' '\n'
@@ -187,6 +188,18 @@ complete_words "$scratch/missing/kyn-list" --extract ''
 expect_reply "a missing kyn-list --extract "
 complete_words "$scratch/missing/kyn-list" ''
 expect_reply "a missing kyn-list "
+
+# What follows --import: its options, each once, and while it has no
+# SOURCE the directories and the files it reads, by their endings.
+check 'kyn-list --import ' --dry-run --force alpha albatross beta 'al pine' people.csv Staff.LDIF
+check 'kyn-list --import --dry-run ' --force alpha albatross beta 'al pine' people.csv Staff.LDIF
+check 'kyn-list --import --' --dry-run --force
+check 'kyn-list --import p' people.csv
+check 'kyn-list --import alpha/' alpha/cards.vcf
+check 'kyn-list --import people.csv ' --dry-run --force
+check 'kyn-list --import people.csv --dry-run --f' --force
+check 'kyn-list --import -- -'
+did_not_run
 
 # Nothing follows the other commands; nothing follows an unknown word.
 check 'kyn-list --help '

@@ -225,7 +225,7 @@ TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_
        "kyn-list.toml:2:7: Error while parsing value: could not determine value type"},
       {"an unknown table", "kyn-list.toml", "[contact]\nname = \"me\"\n\n[people]\n",
        "kyn-list.toml:4:2: unknown table [people]: the file holds [contact], [departments], "
-       "[ldap] and [list]"},
+       "[import], [ldap] and [list]"},
       {"an unknown key", "kyn-list.toml", "[contact]\nphone = \"112\"\n",
        "kyn-list.toml:2:1: unknown contact line \"phone\": the lines are name, unit, department, "
        "institution, postal_address, country and email"},

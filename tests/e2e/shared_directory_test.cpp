@@ -121,12 +121,12 @@ TEST_F(SharedDirectory, a_planted_journal_renames_nothing_and_is_named) {
     std::string why;
   } cases[] = {
       {"a result file over the text list", journal_of({"KYN-DEPT.CC", "E-MAIL.KYN"}), kAnother,
-       "it names E-MAIL.KYN, no file of a set\n"},
+       "it names KYN-DEPT.CC, no temporary file of E-MAIL.KYN\n"},
       {"another user's file over a result file", journal_of({planted, "KYN-DEPT.CC"}), kAnother,
        "it is of user 65533, neither the owner of KYN-DEPT.CC nor this run's user\n"},
       {"the user's own, a result file over the text list",
        journal_of({"KYN-DEPT.CC", "E-MAIL.KYN"}), kUser,
-       "it names E-MAIL.KYN, no file of a set; it is removed\n"},
+       "it names KYN-DEPT.CC, no temporary file of E-MAIL.KYN; it is removed\n"},
   };
   for (const auto& c : cases) {
     for (const char* command : {"--departments", "--query"}) {

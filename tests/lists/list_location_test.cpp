@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "lists/list_conversion.h"
+#include "records/set_journal.h"
 #include "support/list_fixtures.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 #include "support/unwritable.h"
 
@@ -296,6 +298,26 @@ TEST_F(ListLocationTest, no_copy_is_made_of_a_text_list_that_is_not_there) {
     EXPECT_FALSE(fs::exists(location.list_file));
     EXPECT_EQ(fs::exists(dir / "E-MAIL.KYN"), empty) << "the keeper's file stays";
   }
+}
+
+// An import killed between putting its KYN-LIST.RND and its E-MAIL.KYN
+// in place left the journal of the two: the next start, from any working
+// directory, puts the text in place too before anything reads the list,
+// rather than taking its temporary file for one a dead run left.
+TEST_F(ListLocationTest, an_import_a_kill_left_half_in_place_is_finished_first) {
+  const std::string dead = std::to_string(ended_process());
+  const std::vector<PendingRename> renames = {
+      {".KYN-LIST.RND." + dead + ".0.tmp", "KYN-LIST.RND"},
+      {".E-MAIL.KYN." + dead + ".0.tmp", "E-MAIL.KYN"}};
+  write_set_journal(list_dir_ / ".KYN-SET.JNL", renames);
+  list_dir_.write("KYN-LIST.RND", "the new records");  // renamed before the kill
+  list_dir_.write("E-MAIL.KYN", "the old text");
+  list_dir_.write(renames[1].temporary, "the new text");
+  const ScopedTempDir elsewhere;
+  remove_abandoned_list_replacements(locate_list(list_dir_.path(), cache_.path()));
+  EXPECT_EQ(list_dir_.read("E-MAIL.KYN"), "the new text");
+  EXPECT_EQ(list_dir_.read("KYN-LIST.RND"), "the new records");
+  EXPECT_EQ(names_in(list_dir_.path()), (std::set<std::string>{"E-MAIL.KYN", "KYN-LIST.RND"}));
 }
 
 TEST(OwnCopyFolderTest, each_list_directory_has_a_folder_of_its_own_that_fits_a_name) {

@@ -138,10 +138,10 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
        "(U+0009) are explicitly prohibited"},
       {"an unknown table", "[contact]\n[people]\n",
        "kyn-list.toml:2:2: unknown table [people]: the file holds [contact], [departments], "
-       "[ldap] and [list]"},
+       "[import], [ldap] and [list]"},
       {"an unknown key outside the tables", "keeper = \"me\"\n",
        "kyn-list.toml:1:1: unknown key \"keeper\": the file holds [contact], [departments], "
-       "[ldap] and [list]"},
+       "[import], [ldap] and [list]"},
       {"an unknown contact line", "[contact]\nname = \"me\"\nphone = \"112\"\n",
        "kyn-list.toml:3:1: unknown contact line \"phone\": the lines are name, unit, department, "
        "institution, postal_address, country and email"},
@@ -240,6 +240,17 @@ TEST(SettingsTest, each_fault_names_the_file_line_and_column_and_what_is_wrong) 
       {"a base with a value in quotes", "[ldap]\nbase = 'ou=staff,o=\"KYN\"'\n",
        "kyn-list.toml:2:8: \"base\": \"ou=staff,o=\"KYN\"\" is not a DN, such as "
        "\"dc=kyn,dc=example\" or \"ou=staff,o=KYN\""},
+      {"a yes or no in words", "[import]\nstart_tls = \"yes\"\n",
+       "kyn-list.toml:2:13: \"start_tls\": whether StartTLS is asked for must be true or false"},
+      {"a SASL mechanism the import has no use for", "[import]\nsasl_mechanism = \"PLAIN\"\n",
+       "kyn-list.toml:2:18: \"sasl_mechanism\": \"PLAIN\" is not EXTERNAL or GSSAPI"},
+      {"a locale that is no name of one", "[import]\nlocale = \"sv SE\"\n",
+       "kyn-list.toml:2:10: \"locale\": \"sv SE\" is not a locale, such as \"sv\", \"de-CH\" "
+       "or \"de@collation=phonebook\""},
+      {"a password in the settings", "[import]\npassword = \"secret\"\n",
+       "kyn-list.toml:2:1: unknown key \"password\" in [import]: it holds source, surname, "
+       "given_name, name, department, address, locale, keep_unknown_departments, bind_dn, "
+       "password_file, sasl_mechanism, ca_file and start_tls"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -302,6 +313,22 @@ TEST(SettingsTest, the_ldap_table_gives_the_base_of_the_ldif) {
                 .ldap_base,
             "ou=Staff,o=Kyrkmyra \xC3\x96")
       << "kept in UTF-8, as the LDIF writes it";
+}
+
+TEST(SettingsTest, the_import_table_gives_its_source_mapping_and_access) {
+  const Settings settings = parse_settings(
+      "[import]\nsource = \"people.csv\"\nsurname = \"Efternamn\"\nlocale = \"de-CH\"\n"
+      "keep_unknown_departments = false\nstart_tls = true\nsasl_mechanism = \"GSSAPI\"\n",
+      "kyn-list.toml");
+  EXPECT_EQ(settings.import_source, "people.csv");
+  EXPECT_EQ(settings.import_surname, "Efternamn");
+  EXPECT_EQ(settings.import_locale, "de-CH");
+  EXPECT_FALSE(settings.import_keeps_unknown_departments);
+  EXPECT_TRUE(settings.import_start_tls);
+  EXPECT_EQ(settings.import_sasl_mechanism, "GSSAPI");
+  const Settings built_in;
+  EXPECT_EQ(built_in.import_locale, "sv");
+  EXPECT_TRUE(built_in.import_keeps_unknown_departments);
 }
 
 TEST(SettingsTest, a_row_of_80_columns_fits) {
@@ -419,7 +446,7 @@ TEST_F(SettingsPlacesTest, a_fault_names_the_file_in_force_with_its_directory) {
   EXPECT_THROW(load_settings(places_), std::system_error);
 }
 
-TEST_F(SettingsPlacesTest, a_relative_list_directory_is_taken_from_the_files_own_directory) {
+TEST_F(SettingsPlacesTest, a_relative_directory_or_file_is_taken_from_the_files_own_directory) {
   const struct {
     const char* name;
     std::size_t place;
@@ -433,8 +460,11 @@ TEST_F(SettingsPlacesTest, a_relative_list_directory_is_taken_from_the_files_own
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const fs::path& place : places_) fs::remove(place);
-    write_file(places_[c.place], std::string("[list]\ndirectory = \"") + c.directory + "\"\n");
-    EXPECT_EQ(load_settings(places_).list_directory, c.expected);
+    write_file(places_[c.place], std::string("[list]\ndirectory = \"") + c.directory +
+                                     "\"\n[import]\npassword_file = \"" + c.directory + "\"\n");
+    const Settings settings = load_settings(places_);
+    EXPECT_EQ(settings.list_directory, c.expected);
+    EXPECT_EQ(settings.import_password_file, c.expected) << "every name of a file alike";
   }
   fs::remove(places_[2]);
   EXPECT_EQ(load_settings(places_).list_directory, fs::path()) << "the working directory";

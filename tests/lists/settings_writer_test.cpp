@@ -80,6 +80,7 @@ bool same_at(const SettingRow& row, const Settings& a, const Settings& b) {
           [&](std::string Settings::*place) { return a.*place == b.*place; },
           [&](std::filesystem::path Settings::*place) { return a.*place == b.*place; },
           [&](AsWritten as_written) { return a.*as_written.member == b.*as_written.member; },
+          [&](bool Settings::*place) { return a.*place == b.*place; },
       },
       row.place);
 }
@@ -124,6 +125,7 @@ void give_a_value_of_its_own(const SettingRow& row, Settings& settings) {
                    settings.*as_written.member = "Instytut \u0141\u00F3d\u017A";
                    settings.contact.*kept_line(row) = cp437::from_utf8(settings.*as_written.member);
                  },
+                 [&](bool Settings::*place) { settings.*place = !(settings.*place); },
              },
              row.place);
 }

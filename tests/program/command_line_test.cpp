@@ -26,6 +26,8 @@ struct Parsed {
   std::string format = {};
   std::vector<std::string> codes = {};
   std::vector<std::string> texts = {};
+  std::vector<std::string> options = {};
+  std::string source = {};
   std::string error = {};
   bool operator==(const Parsed&) const = default;
 };
@@ -37,7 +39,8 @@ std::ostream& operator<<(std::ostream& out, const std::vector<std::string>& word
 std::ostream& operator<<(std::ostream& out, const Parsed& parsed) {
   return out << "command " << parsed.command << ", directories " << parsed.directories
              << ", format \"" << parsed.format << "\", codes " << parsed.codes << ", texts "
-             << parsed.texts << ", error \"" << parsed.error << '"';
+             << parsed.texts << ", options " << parsed.options << ", source \"" << parsed.source
+             << "\", error \"" << parsed.error << '"';
 }
 
 Parsed parsed(const std::vector<std::string>& arguments) {
@@ -47,6 +50,8 @@ Parsed parsed(const std::vector<std::string>& arguments) {
           line.format,
           line.codes,
           line.texts,
+          line.options,
+          line.source,
           line.error};
 }
 
@@ -90,6 +95,23 @@ TEST(CommandLine, takes_each_argument_vector_apart) {
        {.command = "--query", .texts = {"--extract", "--print", "--query"}}},
       // A format's name is a code when no --format comes before it.
       {{"--extract", "csv"}, {.command = "--extract", .codes = {"csv"}}},
+
+      // The import's options in any order, its SOURCE anywhere among them,
+      // after "--" a SOURCE that begins with "-".
+      {{"--import"}, {.command = "--import"}},
+      {{"--import", "people.csv", "--dry-run"},
+       {.command = "--import", .options = {"--dry-run"}, .source = "people.csv"}},
+      {{"--import", "--force", "--dry-run", "ldap://h/dc=x??sub"},
+       {.command = "--import",
+        .options = {"--force", "--dry-run"},
+        .source = "ldap://h/dc=x??sub"}},
+      {{"--import", "--", "-odd.csv"}, {.command = "--import", .source = "-odd.csv"}},
+      {{"--import", "a.csv", "b.csv"}, error("--import takes one SOURCE", "--import")},
+      {{"--import", "--", "a.csv", "b.csv"}, error("--import takes one SOURCE", "--import")},
+      {{"--import", "--dry-run", "--dry-run"}, error("--dry-run once", "--import")},
+      {{"--import", "--"}, error("-- needs a SOURCE after it", "--import")},
+      {{"--import", "--print"}, error("--print goes with --extract or --census", "--import")},
+      {{"--census", "--force"}, error("--force goes with --import", "--census")},
 
       {{"-C"}, error("-C needs a directory")},
       {{"--census", "-C", "a"}, error("-C DIR goes before the command", "--census")},
@@ -141,12 +163,13 @@ TEST(CommandLine, takes_twenty_codes_and_no_more) {
             error("--extract takes no more than 20 department codes", "--extract"));
 }
 
-// The usage line scripts and users have always been shown.
+// The usage line scripts and users have always been shown, the import at
+// its end.
 TEST(CommandLine, the_usage_line_names_every_command_in_its_old_order) {
   EXPECT_EQ(usage_line(commands()),
             "usage: kyn-list [-C DIR] [--help | --version | --convert | --extract [--print | "
             "--format FORMAT] CODE... | --census [--print | --format FORMAT] | --query TEXT... | "
-            "--departments | --check]");
+            "--departments | --check | --import [--dry-run] [--force] [SOURCE]]");
 }
 
 // The usage line's places, 0 to one less than the number of listed

@@ -48,6 +48,9 @@ enum class Operands {
   // Texts to look for, into CommandLine::texts: the words of every
   // argument after the command, whatever they look like.
   kTexts,
+  // At most one SOURCE, into CommandLine::source: a word that does not
+  // begin with "-", or after "--" any word.
+  kSource,
 };
 
 // Where the command's messages go (commands/base/command_output.h).
@@ -86,6 +89,11 @@ struct Command {
   // The same as --help lists them: "cc (--print), lines or csv".
   std::string (*formats_in_help)() = nullptr;
   Operands operands = Operands::kNone;
+  // The options that may follow it, each at most once, into
+  // CommandLine::options ("--dry-run"); and their lines of --help, which
+  // follow --print's and --format's in its section.
+  std::span<const std::string_view> options = {};
+  std::string_view options_help = {};
   // What is wrong with the operands the parser took, for a usage error;
   // "" when nothing is. None: any will do.
   std::string (*check)(const CommandLine& line) = nullptr;

@@ -20,9 +20,11 @@ struct CommandLine {
   // The shape of what the command prints ("cc" or "text" for --print);
   // empty: only what was done.
   std::string format;
-  std::vector<std::string> codes;  // department codes: lower-cased (A-Z only), in order
-  std::vector<std::string> texts;  // texts to look for
-  std::string error;               // for a usage error: what was wrong
+  std::vector<std::string> codes;    // department codes: lower-cased (A-Z only), in order
+  std::vector<std::string> texts;    // texts to look for
+  std::vector<std::string> options;  // the command's options given, in order
+  std::string source;                // its SOURCE
+  std::string error;                 // for a usage error: what was wrong
 
   bool usage_error() const { return !error.empty(); }
 };

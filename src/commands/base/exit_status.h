@@ -14,5 +14,7 @@ inline constexpr int kUsageError = 2;
 // --check: no list to check, or a settings file that cannot be used.
 inline constexpr int kNotChecked = 2;
 inline constexpr int kNothingFound = 3;  // --extract --format: done, and nothing found
+// --import --dry-run: the source would change nothing.
+inline constexpr int kNothingWouldChange = 3;
 
 }  // namespace kyn::exit_status

@@ -142,6 +142,8 @@ std::string command_help_text(std::span<const Command* const> commands) {
     for (const Command* command : commands)
       if (command->section == part.section) text += command->help;
     if (part.formats_after) text += format_options(commands);
+    for (const Command* command : commands)
+      if (command->section == part.section) text += command->options_help;
   }
   text += "\n";
   text += settings_lines();
