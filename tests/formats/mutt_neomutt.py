@@ -24,7 +24,7 @@ MAILBOX = re.compile(r'\s*(?:"((?:[^"\\]|\\.)*)"|([^<"]*?))\s*<([^>]*)>\s*(?:,|$
 def check_alias_lines(aliases, checks):
     """A line per code with hits, each code once, and a line per person."""
     words = [line.split(" ", 2)[:2] for line in aliases.decode("utf-8", "replace").splitlines()]
-    checks.same_hits("alias lines of the codes (command, code)",
+    checks.same_rows("alias lines of the codes (command, code)",
                      [word for word in words if "-" not in word[1]],
                      [("alias", code) for code in DISTINCT_CODES])
     checks.equal("alias lines of the people", len([word for word in words if "-" in word[1]]),
@@ -72,7 +72,7 @@ def check_addresses_in_their_own_form(scratch, checks):
         if fault:
             checks.fail(f"neomutt -A {code}: {fault}")
             continue
-        checks.same_hits(f"neomutt -A {code} (name, address)", addresses,
+        checks.same_rows(f"neomutt -A {code} (name, address)", addresses,
                          [(name, as_neomutt_writes(address))
                           for address, name, _ in every_entry()
                           if re.search(rf"@{re.escape(code)}\.", address)
@@ -95,7 +95,7 @@ def test(scratch, checks):
         if fault:
             checks.fail(f"neomutt -A {code}: {fault}")
             continue
-        checks.same_hits(f"neomutt -A {code} (name, address)", addresses,
+        checks.same_rows(f"neomutt -A {code} (name, address)", addresses,
                          [(hit.name, as_neomutt_writes(hit.address)) for hit in hits_of(code)
                           if hit.address not in NOT_IN_MUTT])
     # Each person's alias gives that one person: together, every hit.
@@ -106,7 +106,7 @@ def test(scratch, checks):
             checks.fail(f"neomutt -A {person}: {fault}")
         else:
             each += addresses
-    checks.same_hits("neomutt -A of each person's alias (name, address)", each,
+    checks.same_rows("neomutt -A of each person's alias (name, address)", each,
                      [(hit.name, as_neomutt_writes(hit.address)) for hit in HITS
                       if hit.address not in NOT_IN_MUTT])
     check_addresses_in_their_own_form(scratch, checks)
