@@ -186,6 +186,12 @@ class PersonCollector final : public SourceRecordSink {
   std::int64_t left_out_ = 0;
 };
 
+// A source file read whole, before its reader sees it: std::system_error
+// naming it when it cannot be read.
+std::string whole_file(const std::string& path) {
+  return RegularFileReader(path).read_rest();
+}
+
 void read_source(SourceKind kind, const std::string& source, const Settings& settings,
                  const FieldMapping& mapping, SourceRecordSink& sink, ImportProgress& progress) {
   switch (kind) {
@@ -196,11 +202,11 @@ void read_source(SourceKind kind, const std::string& source, const Settings& set
       return read_ldap_source(source, access, mapped_fields(mapping), sink, progress);
     }
     case SourceKind::kLdif:
-      return read_ldif_file(source, sink, progress);
+      return read_ldif(whole_file(source), sink, progress);
     case SourceKind::kCsv:
-      return read_csv_file(source, sink, progress);
+      return read_csv(whole_file(source), sink, progress);
     case SourceKind::kVcard:
-      return read_vcard_file(source, sink, progress);
+      return read_vcards(whole_file(source), sink, progress);
   }
 }
 
