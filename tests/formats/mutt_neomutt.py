@@ -39,6 +39,17 @@ def expanded(scratch, muttrc, code):
     return mailboxes(result.stdout.decode("utf-8").strip()), None
 
 
+def check_expansions(scratch, checks, muttrc, expected):
+    """neomutt -A CODE gives the (name, address) rows `expected` holds for
+    each code."""
+    for code, rows in expected.items():
+        addresses, fault = expanded(scratch, muttrc, code)
+        if fault:
+            checks.fail(f"neomutt -A {code}: {fault}")
+            continue
+        checks.same_rows(f"neomutt -A {code} (name, address)", addresses, rows)
+
+
 def mailboxes(expansion):
     found, at = [], 0
     while at < len(expansion):
@@ -67,16 +78,10 @@ def check_addresses_in_their_own_form(scratch, checks):
                 "ASCII form" in stderr, f"{NO_ASCII_DOMAIN} is not named on stderr: {stderr!r}")
     aliases = scratch.write("own-form-aliases", result.stdout)
     muttrc = scratch.write("own-form-muttrc", f'set charset = "utf-8"\nsource "{aliases}"\n')
-    for code in codes:
-        addresses, fault = expanded(scratch, muttrc, code)
-        if fault:
-            checks.fail(f"neomutt -A {code}: {fault}")
-            continue
-        checks.same_rows(f"neomutt -A {code} (name, address)", addresses,
-                         [(name, as_neomutt_writes(address))
-                          for address, name, _ in every_entry()
-                          if re.search(rf"@{re.escape(code)}\.", address)
-                          and address != NO_ASCII_DOMAIN])
+    check_expansions(scratch, checks, muttrc, {
+        code: [(name, as_neomutt_writes(address)) for address, name, _ in every_entry()
+               if re.search(rf"@{re.escape(code)}\.", address) and address != NO_ASCII_DOMAIN]
+        for code in codes})
     checks.that(any(address == QUOTED_ALREADY for address, _, _ in every_entry())
                 and any(address == ADDRESS_LITERAL for address, _, _ in every_entry()),
                 "the awkward list lacks its quoted local part or its address literal")
@@ -90,14 +95,10 @@ def test(scratch, checks):
         checks.that(f"{address} " in stderr, f"{address} is not named on stderr: {stderr!r}")
     people = check_alias_lines(aliases.read_bytes(), checks)
     muttrc = scratch.write("muttrc", f'set charset = "utf-8"\nsource "{aliases}"\n')
-    for code in DISTINCT_CODES:
-        addresses, fault = expanded(scratch, muttrc, code)
-        if fault:
-            checks.fail(f"neomutt -A {code}: {fault}")
-            continue
-        checks.same_rows(f"neomutt -A {code} (name, address)", addresses,
-                         [(hit.name, as_neomutt_writes(hit.address)) for hit in hits_of(code)
-                          if hit.address not in NOT_IN_MUTT])
+    check_expansions(scratch, checks, muttrc, {
+        code: [(hit.name, as_neomutt_writes(hit.address)) for hit in hits_of(code)
+               if hit.address not in NOT_IN_MUTT]
+        for code in DISTINCT_CODES})
     # Each person's alias gives that one person: together, every hit.
     each = []
     for person in people:
