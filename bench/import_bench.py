@@ -22,7 +22,8 @@ import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "tests" / "import"))
+for folder in ("import", "support/python"):
+    sys.path.insert(0, str(HERE.parent / "tests" / folder))
 from import_fixture import (DEPARTMENTS, ENDS, FRONTS, GIVEN, LDAP_BASE, Person,  # noqa: E402
                             Scratch, Slapd, people_ldif)
 

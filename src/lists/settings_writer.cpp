@@ -10,21 +10,20 @@
 #include "text/quoted_text.h"
 
 namespace kyn {
-namespace {
 
-// A basic string of the settings file.
-std::string quoted(std::string_view utf8) {
+std::string toml_string(std::string_view utf8) {
   return backslash_quoted(utf8, ControlCharacters::kEscaped);
 }
 
-// A key as it is written bare where the file's rules allow it.
-std::string key_text(std::string_view utf8) {
+std::string toml_key(std::string_view utf8) {
   bool bare = !utf8.empty();
   for (const char c : utf8)
     bare = bare && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                     c == '_' || c == '-');
-  return bare ? std::string(utf8) : quoted(utf8);
+  return bare ? std::string(utf8) : toml_string(utf8);
 }
+
+namespace {
 
 class SettingsWriter {
  public:
@@ -44,7 +43,7 @@ class SettingsWriter {
     text_ += '\n';
   }
   void key(std::string_view key_utf8, std::string_view value_utf8) {
-    line(key_text(key_utf8) + " = " + quoted(value_utf8));
+    line(toml_key(key_utf8) + " = " + toml_string(value_utf8));
   }
   std::string take() { return std::move(text_); }
 
@@ -88,20 +87,20 @@ void write_row(const SettingRow& row, const Settings& settings, SettingsWriter& 
                  [&](std::string Settings::*place) {
                    // A line with no value shows its example.
                    if ((settings.*place).empty())
-                     out.note(key_text(row.key) + " = " + quoted(row.example));
+                     out.note(toml_key(row.key) + " = " + toml_string(row.example));
                    else
                      out.key(row.key, settings.*place);
                  },
                  [&](std::filesystem::path Settings::*place) {
                    const std::filesystem::path& path = settings.*place;
                    if (path.empty())
-                     out.note(key_text(row.key) + " = " + quoted(row.example));
+                     out.note(toml_key(row.key) + " = " + toml_string(row.example));
                    else
                      out.key(row.key, path.string());
                  },
                  [&](AsWritten) {},  // written with its table
                  [&](bool Settings::*place) {
-                   out.line(key_text(row.key) + " = " + (settings.*place ? "true" : "false"));
+                   out.line(toml_key(row.key) + " = " + (settings.*place ? "true" : "false"));
                  },
              },
              row.place);

@@ -93,6 +93,16 @@ std::size_t utf8_character(std::string_view text, char32_t& c) {
   return static_cast<std::size_t>(continuations) + 1;
 }
 
+bool is_well_formed_utf8(std::string_view text) {
+  while (!text.empty()) {
+    char32_t c = 0;
+    const std::size_t length = utf8_character(text, c);
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
+}
+
 bool Utf8Check::take(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (!valid_) return false;

@@ -19,6 +19,10 @@ void append_utf8(std::string& out, char32_t c);
 // character (by the rules of Utf8Check).
 std::size_t utf8_character(std::string_view text, char32_t& c);
 
+// Whether all of `text` is well-formed UTF-8 by the same rules; an empty
+// or plain ASCII text is.
+bool is_well_formed_utf8(std::string_view text);
+
 // Reads bytes until the text turns out not to be UTF-8. A text counts as
 // UTF-8 only when all of it is well-formed (no stray continuation bytes,
 // no overlong forms, no surrogates, nothing past U+10FFFF, no character

@@ -33,24 +33,6 @@ constexpr std::string_view kCodePrompt = "Enter letter string for e-mail Dept. f
 // As the program makes it (its bytes are held in tests/program/).
 const std::string kUsage = usage_line(commands()) + "\n";
 
-PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
-  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// A directory holding the sample list, converted.
-void with_sample_list(const ScratchDir& dir) {
-  const std::string sample = kyn::testing::read_file(sample_list_path());
-  dir.write("E-MAIL.KYN", sample);
-  dir.write("KYN-LIST.RND", list_file_of(sample));
-}
-
 // Menu entry 2 through the terminal, answering each code (and "y" for an
 // unknown one); returns once the result view shows.
 void extract_on_the_screen(const fs::path& dir, const std::vector<std::string>& codes,
@@ -88,7 +70,7 @@ TEST(EndToEndBatch, extract_writes_the_files_the_screen_writes_for_the_same_code
   with_sample_list(batch_dir);
   extract_on_the_screen(screen_dir.path(), codes, true);
 
-  const PipedRun batch = run(batch_dir.path(), {"--extract", "QRT", "bx", "qrt", "zzz"});
+  const PipedRun batch = run_kyn_list(batch_dir.path(), {"--extract", "QRT", "bx", "qrt", "zzz"});
   EXPECT_EQ(batch.status, (ExitStatus{0, 0})) << batch.stderr_bytes;
   EXPECT_EQ(batch.stderr_bytes, "kyn-list: \"zzz\" is no known department code; searched anyway\n");
   for (const char* name : {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"}) {
@@ -98,7 +80,7 @@ TEST(EndToEndBatch, extract_writes_the_files_the_screen_writes_for_the_same_code
   const auto hits = batch_dir.read("KYN-DEPT.RND").size() / 160;
   EXPECT_EQ(batch.stdout_bytes, std::to_string(hits) + " hits\n");
 
-  const PipedRun printed = run(batch_dir.path(), {"--extract", "--print", "bx"});
+  const PipedRun printed = run_kyn_list(batch_dir.path(), {"--extract", "--print", "bx"});
   EXPECT_EQ(printed.status, (ExitStatus{0, 0}));
   EXPECT_TRUE(printed.stdout_bytes.starts_with("gudrun.blaman@bx.kyn.example, "))
       << printed.stdout_bytes;
@@ -116,10 +98,10 @@ TEST(EndToEndBatch, the_extraction_finds_every_address_the_census_counts_for_a_c
       "Ek Lars, Ekonomiavdelningen\r\n   lars.ek@Ekon.ngm.example\r\n";
   dir.write("E-MAIL.KYN", list);
   dir.write("KYN-LIST.RND", list_file_of(list));
-  const PipedRun census = run(dir.path(), {"--census", "--format", "csv"});
+  const PipedRun census = run_kyn_list(dir.path(), {"--census", "--format", "csv"});
   EXPECT_NE(census.stdout_bytes.find("\neko,Ekonomiavdelningen,7\r\n"), std::string::npos)
       << census.stdout_bytes;
-  const PipedRun extracted = run(dir.path(), {"--extract", "--format", "lines", "eko"});
+  const PipedRun extracted = run_kyn_list(dir.path(), {"--extract", "--format", "lines", "eko"});
   EXPECT_EQ(extracted.status, (ExitStatus{0, 0})) << extracted.stderr_bytes;
   EXPECT_EQ(extracted.stdout_bytes,
             "gunnar.koivuoja@eko.kyn.example\nhelmi.ljungberg@eko.kyn.example\n"
@@ -146,13 +128,13 @@ TEST(EndToEndBatch, census_writes_the_files_the_screen_writes_after_a_new_count)
     session.type("4");
     ASSERT_TRUE(session.wait_for_exit());
   }
-  const PipedRun batch = run(batch_dir.path(), {"--census"});
+  const PipedRun batch = run_kyn_list(batch_dir.path(), {"--census"});
   EXPECT_EQ(batch.status, (ExitStatus{0, 0})) << batch.stderr_bytes;
   EXPECT_EQ(batch.stdout_bytes, "88 departments, 300 employees\n");
   EXPECT_EQ(batch_dir.read("KYN-DEPT.@"), screen_dir.read("KYN-DEPT.@"));
   EXPECT_EQ(batch_dir.read("KYN-DEPT.ALL"), screen_dir.read("KYN-DEPT.ALL"));
 
-  const PipedRun printed = run(batch_dir.path(), {"--census", "--print"});
+  const PipedRun printed = run_kyn_list(batch_dir.path(), {"--census", "--print"});
   std::string report;
   for (const std::string& line : list_records(screen_dir.read("KYN-DEPT.ALL")))
     report += cp437::to_utf8(line.substr(0, line.find_last_not_of(' ') + 1)) + "\n";
@@ -166,7 +148,7 @@ TEST(EndToEndBatch, convert_makes_the_list_afresh_in_the_directory_named) {
   dir.write("kyn/E-MAIL.KYN", sample);
   // An older, longer list: none of it may stay behind the new one.
   dir.write("kyn/KYN-LIST.RND", list_file_of(generated_list(2000)));
-  const PipedRun converted = run(dir.path(), {"-C", "kyn", "--convert"});
+  const PipedRun converted = run_kyn_list(dir.path(), {"-C", "kyn", "--convert"});
   EXPECT_EQ(converted.status, (ExitStatus{0, 0})) << converted.stderr_bytes;
   EXPECT_EQ(converted.stdout_bytes,
             std::to_string(list_records(sample).size()) + " records in KYN-LIST.RND\n");
@@ -280,7 +262,7 @@ TEST(EndToEndBatch, errors_give_a_message_a_status_and_change_nothing) {
       dir.write(name, bytes);
       before.push_back(name);
     }
-    const PipedRun result = run(dir.path(), c.arguments);
+    const PipedRun result = run_kyn_list(dir.path(), c.arguments);
     EXPECT_EQ(result.status, (ExitStatus{c.status, 0}));
     EXPECT_EQ(result.stderr_bytes, c.stderr_bytes);
     EXPECT_EQ(result.stdout_bytes, "");
@@ -335,7 +317,7 @@ TEST(EndToEndBatch, convert_says_what_it_found_in_the_place_of_the_text_list) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
     c.make(dir);
-    const PipedRun result = run(dir.path(), {"--convert"});
+    const PipedRun result = run_kyn_list(dir.path(), {"--convert"});
     EXPECT_EQ(result.status, (ExitStatus{c.status, 0}));
     EXPECT_EQ(result.stdout_bytes, c.stdout_bytes);
     EXPECT_EQ(result.stderr_bytes, c.stderr_bytes);
@@ -357,11 +339,11 @@ TEST(EndToEndBatch, paths_and_names_in_answers_are_shown_escaped) {
   dir.write("kyn-list.toml",
             "[list]\ndirectory = \"kyn\\u001b]2;PWNED\\u0007\"\n"
             "[departments]\nqrt = \"Hjort\u202eron\"\n");
-  const PipedRun converted = run(dir.path(), {"--convert"});
+  const PipedRun converted = run_kyn_list(dir.path(), {"--convert"});
   EXPECT_EQ(converted.status, (ExitStatus{0, 0})) << converted.stderr_bytes;
   EXPECT_EQ(converted.stdout_bytes, std::to_string(list_records(sample).size()) + " records in " +
                                         shown + "/KYN-LIST.RND\n");
-  const PipedRun departments = run(dir.path(), {"--departments"});
+  const PipedRun departments = run_kyn_list(dir.path(), {"--departments"});
   EXPECT_EQ(departments.stdout_bytes, "qrt\tHjort\\u202eron\n");
 
   fs::create_directory(dir / "work");

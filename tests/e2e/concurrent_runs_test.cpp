@@ -39,34 +39,6 @@ const std::vector<std::string> kCensusFiles = {"KYN-DEPT.@", "KYN-DEPT.ALL"};
 const std::string kWaitingNotice =
     "kyn-list: waiting for another run in this directory to finish writing its files\n";
 
-using FileSet = std::map<std::string, std::optional<std::string>>;
-
-FileSet files_in(const fs::path& dir, const std::vector<std::string>& names) {
-  FileSet files;
-  for (const std::string& name : names)
-    files[name] = fs::is_regular_file(dir / name)
-                      ? std::optional<std::string>(kyn::testing::read_file(dir / name))
-                      : std::nullopt;
-  return files;
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void with_sample_list(const ScratchDir& dir) {
-  const std::string sample = kyn::testing::read_file(sample_list_path());
-  dir.write("E-MAIL.KYN", sample);
-  dir.write("KYN-LIST.RND", list_file_of(sample));
-}
-
-PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
-  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
-}
-
 // What a command prints and the files it leaves, run alone.
 struct Made {
   PipedRun run;
@@ -76,7 +48,7 @@ struct Made {
 Made made_alone(const std::vector<std::string>& arguments, const std::vector<std::string>& files) {
   ScratchDir dir;
   with_sample_list(dir);
-  Made made{run(dir.path(), arguments), {}};
+  Made made{run_kyn_list(dir.path(), arguments), {}};
   EXPECT_EQ(made.run.status, (ExitStatus{0, 0})) << made.run.stderr_bytes;
   made.files = files_in(dir.path(), files);
   return made;
@@ -127,7 +99,7 @@ TEST(EndToEndConcurrentRuns, a_temporary_file_tidied_before_its_maker_locks_it_c
         ::close(fd);
       }
     }
-    const PipedRun tidying = run(dir.path(), {"--query", "hara"});
+    const PipedRun tidying = run_kyn_list(dir.path(), {"--query", "hara"});
     EXPECT_EQ(tidying.status, (ExitStatus{0, 0})) << tidying.stderr_bytes;
     census_run.join();
     EXPECT_EQ(late.status, (ExitStatus{0, 0})) << late.stderr_bytes;
@@ -154,10 +126,10 @@ TEST(EndToEndConcurrentRuns, a_run_tidying_the_list_directory_leaves_a_half_done
 
   ScratchDir elsewhere;
   elsewhere.write("kyn-list.toml", "[list]\ndirectory = \"" + list_dir.path().string() + "\"\n");
-  const PipedRun reader = run(elsewhere.path(), {"--query", "hara"});
+  const PipedRun reader = run_kyn_list(elsewhere.path(), {"--query", "hara"});
   EXPECT_EQ(reader.status, (ExitStatus{0, 0})) << reader.stderr_bytes;
 
-  const PipedRun next = run(list_dir.path(), {"--departments"});
+  const PipedRun next = run_kyn_list(list_dir.path(), {"--departments"});
   EXPECT_EQ(next.status, (ExitStatus{0, 0})) << next.stderr_bytes;
   EXPECT_TRUE(files_in(list_dir.path(), kExtractionFiles) == qrt.files)
       << "the set is not the killed extraction's, whole";
@@ -225,7 +197,7 @@ TEST(EndToEndConcurrentRuns, writers_of_every_kind_at_once_leave_whole_sets_roun
     std::vector<PipedRun> runs(commands.size());
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < commands.size(); ++i)
-      threads.emplace_back([&, i] { runs[i] = run(dir.path(), commands[i]); });
+      threads.emplace_back([&, i] { runs[i] = run_kyn_list(dir.path(), commands[i]); });
     for (std::thread& thread : threads) thread.join();
     for (std::size_t i = 0; i < commands.size(); ++i) {
       std::string said = runs[i].stderr_bytes;

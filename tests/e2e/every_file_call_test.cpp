@@ -48,24 +48,10 @@ namespace fs = std::filesystem;
 constexpr const char* kJournal = ".KYN-SET.JNL";
 constexpr const char* kLock = ".KYN-SET.LCK";
 
-// The files of a set as a directory holds them; nothing for a file not there.
-using FileSet = std::map<std::string, std::optional<std::string>>;
-
-FileSet files_in(const fs::path& dir, const std::vector<std::string>& names) {
-  FileSet files;
-  for (const std::string& name : names)
-    files[name] = fs::is_regular_file(dir / name)
-                      ? std::optional<std::string>(kyn::testing::read_file(dir / name))
-                      : std::nullopt;
-  return files;
-}
-
 // The names in `dir`, sorted, but for a lock file left behind.
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename() != kLock) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
+std::vector<std::string> names_but_a_lock_in(const fs::path& dir) {
+  std::vector<std::string> names = names_in(dir);
+  std::erase(names, kLock);
   return names;
 }
 
@@ -127,12 +113,6 @@ const Start kScreensAgain{{}, {at_the_menu("4")}};
 
 const std::vector<std::string> kExtractionFiles = {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"};
 const std::vector<std::string> kCensusFiles = {"KYN-DEPT.@", "KYN-DEPT.ALL"};
-
-void with_sample_list(const ScratchDir& dir) {
-  const std::string sample = kyn::testing::read_file(sample_list_path());
-  dir.write("E-MAIL.KYN", sample);
-  dir.write("KYN-LIST.RND", list_file_of(sample));
-}
 
 void with_earlier(const ScratchDir& dir, const std::vector<std::string>& files) {
   with_sample_list(dir);
@@ -326,7 +306,7 @@ WholeRun whole_run(const EntryPoint& entry, const char* file_system) {
                           {"KYN_FILE_CALLS_TRACE=" + (log_dir / "trace").string()}, file_system);
   whole.trace = logged_calls(log_dir / "trace");
   whole.latest = files_in(dir.path(), entry.files);
-  whole.names = names_in(dir.path());
+  whole.names = names_but_a_lock_in(dir.path());
   return whole;
 }
 
@@ -364,7 +344,8 @@ TEST_P(EveryFileCall, killed_at_each_call_the_next_start_finds_one_set_whole) {
     const FileSet left = files_in(dir.path(), entry.files);
     EXPECT_TRUE(left == whole.latest || (!entry.finishes_a_set && left == whole.earlier))
         << "the files of two runs, or files cut short";
-    EXPECT_EQ(names_in(dir.path()), whole.names) << "a temporary file or the journal is left";
+    EXPECT_EQ(names_but_a_lock_in(dir.path()), whole.names)
+        << "a temporary file or the journal is left";
   });
 }
 
@@ -402,14 +383,14 @@ TEST_P(EveryFileCallFailing, each_call_that_fails_is_told_and_leaves_one_set_who
       const Outcome next = started(entry.again, dir.path(), {}, file_system);
       ASSERT_EQ(next.status, (ExitStatus{0, 0})) << next.stderr_bytes;
       EXPECT_EQ(files_in(dir.path(), entry.files), whole.latest);
-      EXPECT_EQ(names_in(dir.path()), whole.names) << "something is left behind";
+      EXPECT_EQ(names_but_a_lock_in(dir.path()), whole.names) << "something is left behind";
       return;
     }
     if (run.status == (ExitStatus{0, 0})) {
       EXPECT_FALSE(failure_must_be_reported(failed, entry.files)) << "a failure told as success";
       EXPECT_EQ(run.stdout_bytes, whole.outcome.stdout_bytes);
       EXPECT_EQ(files_in(dir.path(), entry.files), whole.latest);
-      EXPECT_EQ(names_in(dir.path()), whole.names);
+      EXPECT_EQ(names_but_a_lock_in(dir.path()), whole.names);
       return;
     }
     EXPECT_TRUE(run.stderr_bytes.starts_with("kyn-list: ") &&
@@ -419,14 +400,14 @@ TEST_P(EveryFileCallFailing, each_call_that_fails_is_told_and_leaves_one_set_who
     EXPECT_EQ(run.stdout_bytes, "") << "nothing printed for files not in place";
     if (!entry.finishes_a_set && !renamed_before(trace, n, entry.files)) {
       EXPECT_EQ(files_in(dir.path(), entry.files), whole.earlier);
-      EXPECT_EQ(names_in(dir.path()), whole.names) << "something is left behind";
+      EXPECT_EQ(names_but_a_lock_in(dir.path()), whole.names) << "something is left behind";
       return;
     }
     // The new set is partly in place: the next start puts the rest there.
     const Outcome next = started(entry.again, dir.path(), {}, file_system);
     ASSERT_EQ(next.status, (ExitStatus{0, 0})) << next.stderr_bytes;
     EXPECT_EQ(files_in(dir.path(), entry.files), whole.latest);
-    EXPECT_EQ(names_in(dir.path()), whole.names) << "something is left behind";
+    EXPECT_EQ(names_but_a_lock_in(dir.path()), whole.names) << "something is left behind";
   });
 }
 

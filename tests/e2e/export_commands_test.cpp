@@ -27,17 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
-  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
-}
-
 // The sample list, converted, in a fresh directory.
 class EndToEndExport : public ::testing::Test {
  protected:
   EndToEndExport() {
-    const std::string sample = kyn::testing::read_file(sample_list_path());
-    dir_.write("E-MAIL.KYN", sample);
-    dir_.write("KYN-LIST.RND", list_file_of(sample));
+    with_sample_list(dir_);
     // The list file was made after the text list.
     ages_list_file(-10);
   }
@@ -56,7 +50,7 @@ TEST_F(EndToEndExport, nothing_found_prints_nothing_writes_the_empty_files_and_e
     const std::string format(name);
     SCOPED_TRACE(format);
     dir_.write("KYN-DEPT.CC", "earlier");
-    const PipedRun result = run(dir_.path(), {"--extract", "--format", format, "zzz"});
+    const PipedRun result = run_kyn_list(dir_.path(), {"--extract", "--format", format, "zzz"});
     EXPECT_EQ(result.status, (ExitStatus{3, 0}));
     EXPECT_EQ(result.stdout_bytes, "");
     EXPECT_EQ(result.stderr_bytes,
@@ -65,32 +59,33 @@ TEST_F(EndToEndExport, nothing_found_prints_nothing_writes_the_empty_files_and_e
     for (const char* name : {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"})
       EXPECT_EQ(dir_.read(name), "") << name;
   }
-  const PipedRun printed = run(dir_.path(), {"--extract", "--print", "zzz"});
+  const PipedRun printed = run_kyn_list(dir_.path(), {"--extract", "--print", "zzz"});
   EXPECT_EQ(printed.status, (ExitStatus{3, 0}));
   EXPECT_EQ(printed.stdout_bytes, "");
-  const PipedRun counted = run(dir_.path(), {"--extract", "zzz"});
+  const PipedRun counted = run_kyn_list(dir_.path(), {"--extract", "zzz"});
   EXPECT_EQ(counted.status, (ExitStatus{0, 0})) << "without a format the count is the answer";
   EXPECT_EQ(counted.stdout_bytes, "0 hits\n");
 }
 
 TEST_F(EndToEndExport, print_is_the_short_name_of_the_cc_format) {
-  const PipedRun printed = run(dir_.path(), {"--extract", "--print", "qrt", "bx"});
-  const PipedRun formatted = run(dir_.path(), {"--extract", "--format", "cc", "qrt", "bx"});
+  const PipedRun printed = run_kyn_list(dir_.path(), {"--extract", "--print", "qrt", "bx"});
+  const PipedRun formatted =
+      run_kyn_list(dir_.path(), {"--extract", "--format", "cc", "qrt", "bx"});
   EXPECT_EQ(printed.status, (ExitStatus{0, 0}));
   EXPECT_EQ(formatted.stdout_bytes, printed.stdout_bytes);
   EXPECT_NE(printed.stdout_bytes.find("@qrt.kyn.example, "), std::string::npos);
-  const PipedRun report = run(dir_.path(), {"--census", "--print"});
-  const PipedRun text = run(dir_.path(), {"--census", "--format", "text"});
+  const PipedRun report = run_kyn_list(dir_.path(), {"--census", "--print"});
+  const PipedRun text = run_kyn_list(dir_.path(), {"--census", "--format", "text"});
   EXPECT_EQ(text.stdout_bytes, report.stdout_bytes);
 }
 
 TEST_F(EndToEndExport, the_census_as_csv_has_a_row_per_department_and_no_totals) {
-  const PipedRun csv = run(dir_.path(), {"--census", "--format", "csv"});
+  const PipedRun csv = run_kyn_list(dir_.path(), {"--census", "--format", "csv"});
   EXPECT_EQ(csv.status, (ExitStatus{0, 0}));
   ASSERT_TRUE(csv.stdout_bytes.starts_with("code,name,count\r\n")) << csv.stdout_bytes;
   EXPECT_NE(csv.stdout_bytes.find("\r\nqrt,Hjortronlära,"), std::string::npos);
   EXPECT_EQ(csv.stdout_bytes.find("TOTAL"), std::string::npos);
-  const PipedRun totals = run(dir_.path(), {"--census"});
+  const PipedRun totals = run_kyn_list(dir_.path(), {"--census"});
   const int departments = std::stoi(totals.stdout_bytes);
   EXPECT_EQ(std::count(csv.stdout_bytes.begin(), csv.stdout_bytes.end(), '\n'), departments + 1);
 }
@@ -131,7 +126,7 @@ TEST_F(EndToEndExport, the_query_answers_in_the_mail_programs_protocol) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> arguments = {"--query"};
     arguments.insert(arguments.end(), c.texts.begin(), c.texts.end());
-    const PipedRun result = run(dir_.path(), arguments);
+    const PipedRun result = run_kyn_list(dir_.path(), arguments);
     EXPECT_EQ(result.status, (ExitStatus{c.status, 0}));
     std::string expected = c.first_line + "\n";
     for (const std::string& entry : c.entries) expected += entry + "\n";
@@ -159,7 +154,7 @@ TEST_F(EndToEndExport, wrong_formats_are_usage_errors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    const PipedRun result = run(dir_.path(), c.arguments);
+    const PipedRun result = run_kyn_list(dir_.path(), c.arguments);
     EXPECT_EQ(result.status, (ExitStatus{2, 0}));
     EXPECT_TRUE(result.stderr_bytes.starts_with(c.message)) << result.stderr_bytes;
     EXPECT_EQ(result.stdout_bytes, "");
@@ -171,12 +166,12 @@ TEST_F(EndToEndExport, the_settings_file_names_the_organisation_and_the_ldap_bas
   dir_.write("kyn-list.toml",
              "[contact]\ninstitution = \"Kyrkmyra Institute \u2013 KYN\"\n[ldap]\nbase = "
              "\"o=Kyrkmyra,c=se\"\n");
-  const PipedRun ldif = run(dir_.path(), {"--extract", "--format", "ldif", "qrt"});
+  const PipedRun ldif = run_kyn_list(dir_.path(), {"--extract", "--format", "ldif", "qrt"});
   EXPECT_EQ(ldif.status, (ExitStatus{0, 0}));
   EXPECT_NE(ldif.stdout_bytes.find("\ndn: ou=qrt,o=Kyrkmyra,c=se\n"), std::string::npos);
   EXPECT_NE(ldif.stdout_bytes.find(",ou=qrt,o=Kyrkmyra,c=se\n"), std::string::npos);
   EXPECT_EQ(ldif.stdout_bytes.find("dc=kyn"), std::string::npos);
-  const PipedRun vcard = run(dir_.path(), {"--extract", "--format", "vcard", "qrt"});
+  const PipedRun vcard = run_kyn_list(dir_.path(), {"--extract", "--format", "vcard", "qrt"});
   EXPECT_NE(vcard.stdout_bytes.find("\r\nORG:Kyrkmyra Institute \u2013 KYN;Hjortronlära\r\n"),
             std::string::npos)
       << "the file's text, though code page 437 lacks the dash";
@@ -191,10 +186,10 @@ TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_by_every_com
        std::vector<std::vector<std::string>>{{"--extract", "qrt"}, {"--census"}}) {
     SCOPED_TRACE(arguments.front());
     ages_list_file(-10);
-    EXPECT_EQ(run(dir_.path(), arguments).stderr_bytes, "");
+    EXPECT_EQ(run_kyn_list(dir_.path(), arguments).stderr_bytes, "");
     ages_list_file(10);
     const std::string before = dir_.read("KYN-LIST.RND");
-    const PipedRun result = run(dir_.path(), arguments);
+    const PipedRun result = run_kyn_list(dir_.path(), arguments);
     EXPECT_EQ(result.status, (ExitStatus{0, 0}));
     EXPECT_EQ(result.stderr_bytes, kChanged);
     EXPECT_EQ(dir_.read("KYN-LIST.RND"), before) << "nothing converted unasked";
@@ -206,27 +201,27 @@ TEST_F(EndToEndExport, a_list_changed_after_its_conversion_is_named_by_every_com
 // whatever happens.
 TEST_F(EndToEndExport, the_query_says_everything_in_its_first_line_and_nothing_on_stderr) {
   ages_list_file(10);
-  const PipedRun changed = run(dir_.path(), {"--query", "skoldkvist@"});
+  const PipedRun changed = run_kyn_list(dir_.path(), {"--query", "skoldkvist@"});
   EXPECT_EQ(changed.status, (ExitStatus{0, 0}));
   EXPECT_EQ(changed.stderr_bytes, "");
   EXPECT_TRUE(changed.stdout_bytes.starts_with(
       "1 entry holds skoldkvist@ (E-MAIL.KYN changed after KYN-LIST.RND was made from it: "
       "kyn-list --convert takes it up)\nsven.skoldkvist@qrt.kyn.example\t"))
       << changed.stdout_bytes;
-  const PipedRun none = run(dir_.path(), {"--query", "zzzz"});
+  const PipedRun none = run_kyn_list(dir_.path(), {"--query", "zzzz"});
   EXPECT_EQ(none.status, (ExitStatus{1, 0}));
   EXPECT_EQ(none.stderr_bytes, "");
   EXPECT_TRUE(none.stdout_bytes.starts_with("No entry holds zzzz (E-MAIL.KYN changed"))
       << none.stdout_bytes;
   dir_.write("kyn-list.toml", "[ldap]\nbase = 4\n");
-  const PipedRun fault = run(dir_.path(), {"--query", "sven"});
+  const PipedRun fault = run_kyn_list(dir_.path(), {"--query", "sven"});
   EXPECT_EQ(fault.status, (ExitStatus{1, 0}));
   EXPECT_EQ(fault.stderr_bytes, "");
   EXPECT_EQ(fault.stdout_bytes,
             "kyn-list: kyn-list.toml:2:8: \"base\": the base DN must be a string in quotes\n");
   fs::remove(dir_ / "kyn-list.toml");
   fs::remove(dir_ / "KYN-LIST.RND");
-  const PipedRun no_list = run(dir_.path(), {"--query", "sven"});
+  const PipedRun no_list = run_kyn_list(dir_.path(), {"--query", "sven"});
   EXPECT_EQ(no_list.status, (ExitStatus{1, 0}));
   EXPECT_EQ(no_list.stderr_bytes, "");
   EXPECT_TRUE(no_list.stdout_bytes.starts_with("kyn-list: KYN-LIST.RND is missing"))
@@ -268,7 +263,7 @@ TEST_F(EndToEndExport, every_word_after_the_query_is_text_and_every_refusal_its_
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const PipedRun result = run(dir_.path(), c.arguments);
+    const PipedRun result = run_kyn_list(dir_.path(), c.arguments);
     EXPECT_EQ(result.status, (ExitStatus{c.status, 0})) << result.stdout_bytes;
     EXPECT_TRUE(result.stdout_bytes.starts_with(c.stdout_start)) << result.stdout_bytes;
     EXPECT_EQ(result.stderr_bytes, "");
@@ -299,7 +294,7 @@ TEST(EndToEndQuery, a_letter_code_page_437_lacks_finds_nothing) {
     SCOPED_TRACE(c.first_line);
     std::vector<std::string> arguments = {"--query"};
     arguments.insert(arguments.end(), c.texts.begin(), c.texts.end());
-    const PipedRun result = run(dir.path(), arguments);
+    const PipedRun result = run_kyn_list(dir.path(), arguments);
     EXPECT_EQ(result.status, (ExitStatus{c.status, 0}));
     EXPECT_TRUE(result.stdout_bytes.starts_with(c.first_line + "\n")) << result.stdout_bytes;
   }

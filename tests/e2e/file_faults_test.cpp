@@ -32,13 +32,6 @@ bool temporary_file_growing(const fs::path& dir) {
   return false;
 }
 
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(EndToEndFileFaults, kill_during_conversion_leaves_no_half_list_and_the_next_start_converts) {
   ScratchDir dir;
   const std::string text = generated_list(400'000);

@@ -2,11 +2,21 @@
 
 #include <cstdio>
 
-#include "text/number_text.h"
 #include "support/list_fixtures.h"
 #include "support/temp_dir.h"
+#include "text/number_text.h"
 
 namespace kyn::e2e {
+
+PipedRun run_kyn_list(const std::filesystem::path& dir, const std::vector<std::string>& arguments) {
+  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
+}
+
+void with_sample_list(const ScratchDir& dir) {
+  const std::string sample = kyn::testing::read_file(sample_list_path());
+  dir.write("E-MAIL.KYN", sample);
+  dir.write("KYN-LIST.RND", list_file_of(sample));
+}
 
 void WithSampleList::SetUp() {
   const std::string sample = kyn::testing::read_file(sample_list_path());

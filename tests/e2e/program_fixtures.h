@@ -1,6 +1,7 @@
 // The program under test and the files it works on: where the built
-// program and the sample list are, the main menu it comes up in, and text
-// lists made to measure with the records they turn into.
+// program and the sample list are, the program run as a command, the main
+// menu it comes up in, and text lists made to measure with the records
+// they turn into.
 #pragma once
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "e2e/child_process.h"
+#include "e2e/piped_run.h"
 #include "e2e/pty_session.h"
 #include "e2e/scratch_dir.h"
 
@@ -21,6 +23,13 @@ inline std::filesystem::path kyn_list_program() {
 inline std::filesystem::path sample_list_path() {
   return std::filesystem::path(KYN_SOURCE_DIR) / "examples" / "E-MAIL.KYN";
 }
+
+// kyn-list run in `dir` as a command with `arguments`: no terminal, no
+// input, bounded by kDefaultTimeout.
+PipedRun run_kyn_list(const std::filesystem::path& dir, const std::vector<std::string>& arguments);
+
+// `dir` holding the sample list as E-MAIL.KYN, converted into KYN-LIST.RND.
+void with_sample_list(const ScratchDir& dir);
 
 // A fresh directory holding the sample list as E-MAIL.KYN, and the records
 // it turns into.

@@ -34,24 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using kyn::testing::ended_process;
 
-PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
-  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
-}
-
-// A directory holding the sample list, converted.
-void with_sample_list(const ScratchDir& dir) {
-  const std::string sample = kyn::testing::read_file(sample_list_path());
-  dir.write("E-MAIL.KYN", sample);
-  dir.write("KYN-LIST.RND", list_file_of(sample));
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 const std::vector<std::string> kExtractionFiles = {"KYN-DEPT.CC", "KYN-DEPT.LST", "KYN-DEPT.RND"};
 const std::vector<std::string> kCensusFiles = {"KYN-DEPT.@", "KYN-DEPT.ALL"};
 const std::vector<std::string> kListFiles = {"E-MAIL.KYN", "KYN-LIST.RND"};
@@ -65,6 +47,7 @@ std::vector<std::string> all_of(const std::vector<std::vector<std::string>>& gro
   return names;
 }
 
+// Files of a directory by their names, each of which must be there.
 using FileSet = std::map<std::string, std::string>;
 
 FileSet files_in(const ScratchDir& dir, const std::vector<std::string>& names) {
@@ -77,7 +60,7 @@ FileSet files_in(const ScratchDir& dir, const std::vector<std::string>& names) {
 FileSet made_by(const std::vector<std::string>& arguments, const std::vector<std::string>& names) {
   ScratchDir dir;
   with_sample_list(dir);
-  const PipedRun result = run(dir.path(), arguments);
+  const PipedRun result = run_kyn_list(dir.path(), arguments);
   EXPECT_EQ(result.status, (ExitStatus{0, 0})) << result.stderr_bytes;
   return files_in(dir, names);
 }
@@ -117,7 +100,7 @@ TEST(EndToEndResultFiles, a_set_a_kill_left_half_in_place_is_finished_by_the_nex
       session.type("4");
       ASSERT_TRUE(session.wait_for_exit());
     } else {
-      const PipedRun next = run(dir.path(), {"--census"});
+      const PipedRun next = run_kyn_list(dir.path(), {"--census"});
       ASSERT_EQ(next.status, (ExitStatus{0, 0})) << next.stderr_bytes;
     }
     EXPECT_EQ(files_in(dir, kExtractionFiles), latest);
@@ -270,7 +253,7 @@ TEST(EndToEndResultFiles, a_run_that_comes_among_anothers_renames_waits_its_turn
   ScratchDir dir;
   with_sample_list(dir);
   RunAmongItsRenames first(dir);
-  const PipedRun second = run(dir.path(), {"--extract", "bx"});
+  const PipedRun second = run_kyn_list(dir.path(), {"--extract", "bx"});
   const PipedRun& first_result = first.ended();
   EXPECT_EQ(first_result.status, (ExitStatus{0, 0})) << first_result.stderr_bytes;
   EXPECT_EQ(first_result.stderr_bytes, "");
@@ -319,7 +302,7 @@ TEST(EndToEndResultFiles, every_command_removes_the_temporary_files_of_runs_that
     dir.write(still_written, "a file a live run is writing");
     const int held = ::open((dir / still_written).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0) << "as the live run holds it";
-    const PipedRun result = run(dir.path(), c.arguments);
+    const PipedRun result = run_kyn_list(dir.path(), c.arguments);
     ::close(held);
     EXPECT_EQ(result.status, (ExitStatus{0, 0})) << result.stderr_bytes;
     EXPECT_EQ(names_in(dir.path()), all_of({kListFiles, c.made, {still_written}}));
@@ -369,7 +352,7 @@ TEST(EndToEndResultFiles, temporary_files_of_a_live_run_in_another_pid_namespace
   while (!begun() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(begun()) << "the run elsewhere never began its census";
-  const PipedRun here = run(dir.path(), {"--query", "sven"});
+  const PipedRun here = run_kyn_list(dir.path(), {"--query", "sven"});
   EXPECT_EQ(here.status, (ExitStatus{0, 0})) << here.stderr_bytes;
   run_elsewhere.join();
   EXPECT_EQ(elsewhere.status, (ExitStatus{0, 0})) << elsewhere.stderr_bytes;
@@ -399,7 +382,7 @@ TEST(EndToEndResultFiles, files_a_user_kept_private_stay_private) {
       if (!fs::exists(dir / name)) dir.write(name, "earlier");
       fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write);
     }
-    const PipedRun result = run(dir.path(), c.arguments);
+    const PipedRun result = run_kyn_list(dir.path(), c.arguments);
     ASSERT_EQ(result.status, (ExitStatus{0, 0})) << result.stderr_bytes;
     for (const char* name : c.files) {
       EXPECT_NE(dir.read(name), "earlier") << name;

@@ -48,17 +48,6 @@ const std::vector<std::string> kContactLines = {"The list keeper",
                                                 "Sweden",
                                                 "list.keeper@adm.kyn.example"};
 
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-PipedRun run(const fs::path& dir, const std::vector<std::string>& arguments) {
-  return run_without_terminal(kyn_list_program(), dir, {}, kDefaultTimeout, arguments);
-}
-
 std::string repeated(std::string_view text, int times) {
   std::string all;
   for (int i = 0; i < times; ++i) all += text;
@@ -173,7 +162,7 @@ TEST(EndToEndDepartments, prints_the_table_in_force_sorted_by_code) {
     SCOPED_TRACE("the file's table");
     ScratchDir dir;
     dir.write("kyn-list.toml", kSettings);
-    const PipedRun answer = run(dir.path(), {"--departments"});
+    const PipedRun answer = run_kyn_list(dir.path(), {"--departments"});
     EXPECT_EQ(answer.status, (ExitStatus{0, 0})) << answer.stderr_bytes;
     EXPECT_EQ(answer.stdout_bytes,
               "bx\tBl\u00e5b\u00e4rsodling\n"
@@ -186,14 +175,14 @@ TEST(EndToEndDepartments, prints_the_table_in_force_sorted_by_code) {
     SCOPED_TRACE("a name with characters code page 437 lacks keeps them");
     ScratchDir dir;
     dir.write("kyn-list.toml", "[departments]\nqrt = \"Hjortron \u2013 Kyrkmyra \u20ac\"\n");
-    const PipedRun answer = run(dir.path(), {"--departments"});
+    const PipedRun answer = run_kyn_list(dir.path(), {"--departments"});
     EXPECT_EQ(answer.status, (ExitStatus{0, 0})) << answer.stderr_bytes;
     EXPECT_EQ(answer.stdout_bytes, "qrt\tHjortron \u2013 Kyrkmyra \u20ac\n");
   }
   {
     SCOPED_TRACE("the built-in table");
     ScratchDir dir;
-    const PipedRun answer = run(dir.path(), {"--departments"});
+    const PipedRun answer = run_kyn_list(dir.path(), {"--departments"});
     EXPECT_EQ(answer.status, (ExitStatus{0, 0})) << answer.stderr_bytes;
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < answer.stdout_bytes.size();) {
@@ -290,7 +279,7 @@ TEST(EndToEndSettingsFaults, a_fault_stops_the_screens_and_every_command_before_
     }
     for (const std::vector<std::string>& command : commands) {
       SCOPED_TRACE(command.front());
-      const PipedRun answer = run(dir.path(), command);
+      const PipedRun answer = run_kyn_list(dir.path(), command);
       const bool check = command.front() == "--check";
       EXPECT_EQ(answer.status, (ExitStatus{check ? 2 : 1, 0}));
       EXPECT_EQ(answer.stdout_bytes, check ? c.message + "\n" : "");

@@ -31,13 +31,6 @@ int width_of(std::string_view text) {
   return static_cast<int>(text.size());
 }
 
-std::vector<std::string> file_names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 int lines_in(const std::string& text) {
   return static_cast<int>(list_records(text).size());
 }
@@ -85,7 +78,7 @@ TEST(EndToEndMissingList, screen_then_enter_ends_with_status_0_and_no_list_file_
     session.type(keys::kEnter);
     EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0})) << session.screen_dump();
     EXPECT_TRUE(terminal_given_back(session));
-    EXPECT_EQ(file_names_in(dir.path()), c.left_behind);
+    EXPECT_EQ(names_in(dir.path()), c.left_behind);
     for (const std::string& name : c.left_behind) EXPECT_EQ(fs::file_size(dir / name), 0u);
     // The commands then name the file that is missing.
     if (c.left_behind.empty()) {
@@ -145,7 +138,7 @@ TEST(EndToEndConversion, list_file_longer_than_5000_bytes_needs_no_text_list) {
   EXPECT_FALSE(session.row_ever_started_with(1, kConverting));
   session.type("4");
   EXPECT_EQ(session.wait_for_exit(), (ExitStatus{0, 0}));
-  EXPECT_EQ(file_names_in(dir.path()), std::vector<std::string>{"KYN-LIST.RND"});
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"KYN-LIST.RND"});
   EXPECT_EQ(dir.read("KYN-LIST.RND"), records);
 }
 
@@ -161,7 +154,7 @@ void expect_refusal(const std::optional<ExitStatus>& status, const std::string& 
   EXPECT_EQ(std::count(stderr_bytes.begin(), stderr_bytes.end(), '\n'), 1) << stderr_bytes;
   EXPECT_TRUE(stderr_bytes.ends_with('\n')) << stderr_bytes;
   EXPECT_NE(stderr_bytes.find("terminal"), std::string::npos) << stderr_bytes;
-  EXPECT_TRUE(file_names_in(working_dir).empty());
+  EXPECT_TRUE(names_in(working_dir).empty());
 }
 
 TEST(EndToEndNotATerminal, refuses_with_one_line_on_stderr) {

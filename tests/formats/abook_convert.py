@@ -32,7 +32,7 @@ def ascii_address(address):
 
 
 def check(what, people, hits, checks):
-    checks.same_hits(f"abook {what} (address)", [(person[-1],) for person in people],
+    checks.same_rows(f"abook {what} (address)", [(person[-1],) for person in people],
                      [(address,) for address, _ in hits])
     names = dict(hits)
     for person in people:

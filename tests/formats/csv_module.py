@@ -22,7 +22,7 @@ def test(scratch, checks):
         checks.fail(f"csv does not read: {error}")
         return
     checks.equal("csv header", rows[0] if rows else None, HEADER)
-    checks.same_hits("csv rows", rows[1:],
+    checks.same_rows("csv rows", rows[1:],
                      [[as_text(field) for field in hit] for hit in HITS])
 
 

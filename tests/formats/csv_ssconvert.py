@@ -43,7 +43,7 @@ def test(scratch, checks):
     rows = rows_of(extraction)
     checks.equal("--format csv header", rows[0] if rows else None,
                  [(TEXT, "name"), (TEXT, "department"), (TEXT, "code"), (TEXT, "address")])
-    checks.same_hits("--format csv rows (type and text of each cell)",
+    checks.same_rows("--format csv rows (type and text of each cell)",
                      [tuple(row) for row in rows[1:]],
                      [tuple((TEXT, field) for field in hit) for hit in HITS])
 

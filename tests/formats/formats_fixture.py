@@ -7,20 +7,17 @@ what that program makes of it with HITS below, which is written out by hand
 from awkward_list.kyn and never taken from the program's own output.
 
 A test is a script run as  /usr/bin/python3 TEST.py KYN_LIST  (Debian's own
-Python, which has the Debian modules the readers need); it prints what did
-not match and exits 1, or prints "ok" and exits 0.
+Python, which has the Debian modules the readers need) with tests/support/
+python on PYTHONPATH; it prints what did not match and exits 1, or prints
+"ok" and exits 0.
 """
 
 import collections
-import os
-import re
 import pathlib
+import re
 import shutil
-import signal
-import subprocess
-import sys
-import tempfile
-import traceback
+
+import script_test
 
 HERE = pathlib.Path(__file__).resolve().parent
 AWKWARD_LIST = HERE / "awkward_list.kyn"
@@ -155,7 +152,6 @@ def every_entry():
 
 # The organisation of the vCards' ORG when no settings file names one.
 ORGANISATION = "KYN"
-LDAP_BASE = "dc=kyn,dc=example"
 
 
 def surname(name):
@@ -172,96 +168,26 @@ def hits_of(code):
     return [hit for hit in HITS if hit.code == code]
 
 
-# The readers may sit in sbin, which a user's PATH may lack.
-READER_PATH = os.pathsep.join([os.environ.get("PATH", ""), "/usr/sbin", "/usr/bin"])
-
-
-class Checks:
-    """Collects what did not match, so that one run names every fault."""
-
-    def __init__(self):
-        self.failures = []
-
-    def fail(self, message):
-        self.failures.append(message)
-
-    def equal(self, what, got, expected):
-        if got != expected:
-            self.fail(f"{what}:\n    got      {got!r}\n    expected {expected!r}")
-
-    def same_hits(self, what, got, expected):
-        """The same rows, each as often, in any order: the readers keep no order."""
-        expected = [tuple(row) for row in expected]
-        got = [tuple(row) for row in got]
-        missing = collections.Counter(expected) - collections.Counter(got)
-        extra = collections.Counter(got) - collections.Counter(expected)
-        for row in sorted(missing, key=repr):
-            self.fail(f"{what}: missing {row!r}")
-        for row in sorted(extra, key=repr):
-            self.fail(f"{what}: not expected {row!r}")
-
-    def that(self, condition, message):
-        if not condition:
-            self.fail(message)
-
-
-class Stop(Exception):
-    """A fault after which the test cannot go on."""
-
-
-class Scratch:
+class Scratch(script_test.Scratch):
     """A directory of the test's own holding the awkward list as E-MAIL.KYN,
-    converted into KYN-LIST.RND; kyn-list is run in it."""
+    converted into KYN-LIST.RND; kyn-list is run in it. The readers keep
+    their state and temporary files here too, and kyn-list its user
+    settings: empty, so the built-in values are in force and the host's
+    settings are not."""
 
     def __init__(self, kyn_list):
-        self.kyn_list = kyn_list
-        self.path = pathlib.Path(tempfile.mkdtemp(prefix="kyn-formats-"))
-        # The readers keep their state and temporary files here too, and
-        # kyn-list its user settings: empty, so the built-in values are in
-        # force and the host's settings are not.
-        home = {"HOME": self.path, "TMPDIR": self.path,
-                "XDG_CONFIG_HOME": self.path / ".config", "XDG_CACHE_HOME": self.path / ".cache",
-                "XDG_DATA_HOME": self.path / ".local/share",
-                "XDG_STATE_HOME": self.path / ".local/state"}
+        super().__init__(kyn_list, prefix="kyn-formats-")
         settings = self.path / ".config/kyn-list/kyn-list.toml"
         settings.parent.mkdir(parents=True)
         settings.write_text("# The tests' own settings: the built-in values.\n")
-        self.env = dict(os.environ, **{name: str(path) for name, path in home.items()},
-                        LC_ALL="C.UTF-8", PATH=READER_PATH)
 
     def make_list(self):
         shutil.copyfile(AWKWARD_LIST, self.path / "E-MAIL.KYN")
         self.kyn("--convert", expect=0)
 
-    def remove(self):
-        shutil.rmtree(self.path, ignore_errors=True)
-
-    def run(self, command, timeout=30, expect=None, **options):
-        """Runs a program with no terminal and no input, bounded in time."""
-        try:
-            result = subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL,
-                                    capture_output=True, timeout=timeout,
-                                    start_new_session=True, **options)
-        except subprocess.TimeoutExpired:
-            raise Stop(f"{command[0]} took longer than {timeout} s: {command}")
-        if expect is not None and result.returncode != expect:
-            raise Stop(f"{command} exited {result.returncode}, not {expect}:\n"
-                       + result.stderr.decode("utf-8", "replace"))
-        return result
-
-    def kyn(self, *arguments, expect=None):
-        return self.run([self.kyn_list, "-C", str(self.path), *arguments], expect=expect)
-
     def extract(self, format_name, codes=CODES):
         """The hits of `codes` on stdout in `format_name`, as bytes."""
         return self.kyn("--extract", "--format", format_name, *codes, expect=0).stdout
-
-    def write(self, name, content):
-        path = self.path / name
-        if isinstance(content, str):
-            content = content.encode("utf-8")
-        path.write_bytes(content)
-        return path
 
 
 def crlf_lines(what, raw, checks):
@@ -277,34 +203,12 @@ def crlf_lines(what, raw, checks):
     return lines
 
 
-def _stop_on_signal(signum, frame):
-    # ctest's timeout and ^C end the test through its clean-up.
-    raise SystemExit(f"stopped by signal {signum}")
-
-
 def run_test(test):
-    """Runs `test(scratch, checks)` on the kyn-list named by the first
-    argument, reports and exits; the scratch directory is removed whatever
-    happens, and a test's own clean-up (a server it started) runs first."""
-    if len(sys.argv) != 2:
-        sys.exit(f"usage: {sys.argv[0]} KYN_LIST")
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(signum, _stop_on_signal)
-    checks = Checks()
-    scratch = None
-    try:
-        scratch = Scratch(sys.argv[1])
+    """Runs `test(scratch, checks)` in a scratch directory with the awkward
+    list in it, reports and exits (script_test.run_test)."""
+
+    def with_the_list(scratch, checks):
         scratch.make_list()
         test(scratch, checks)
-    except Stop as stop:
-        checks.fail(str(stop))
-    except Exception:
-        checks.fail(traceback.format_exc())
-    finally:
-        if scratch is not None:
-            scratch.remove()
-    if checks.failures:
-        for failure in checks.failures:
-            print("FAIL:", failure)
-        sys.exit(1)
-    print("ok")
+
+    script_test.run_test(with_the_list, Scratch)

@@ -27,7 +27,7 @@ def test(scratch, checks):
         result = scratch.run(["lbdbq", texts[0]])
         lines = result.stdout.decode("utf-8", "replace").splitlines()
         checks.equal(f"lbdbq {texts[0]}: exit status", result.returncode, 0 if expected else 1)
-        checks.same_hits(f"lbdbq {texts[0]} (address, name, comment)",
+        checks.same_rows(f"lbdbq {texts[0]} (address, name, comment)",
                          [line.split("\t") for line in lines[1:]],
                          [(as_the_query_gives(address), name, department)
                           for address, name, department in expected])

@@ -15,19 +15,11 @@ The program's LDIF goes in through ldapadd rather than slapadd: slapadd
 reads no "version: 1" line, which RFC 2849 puts first and ldapadd reads."""
 
 import base64
-import socket
-import subprocess
-import time
-
 import re
 
-from formats_fixture import (ASCII_DOMAINS, CODES, DISTINCT_CODES, HITS, LDAP_BASE, NOT_IN_LDIF,
-                             Stop, run_test, surname)
-
-SCHEMAS = "/etc/ldap/schema"  # Debian's slapd puts them there
-MODULES = "/usr/lib/ldap"
-ROOT_DN = f"cn=admin,{LDAP_BASE}"
-ROOT_PASSWORD = "only-for-this-test"  # the server listens on 127.0.0.1 for the test alone
+from formats_fixture import (ASCII_DOMAINS, CODES, DISTINCT_CODES, HITS, NOT_IN_LDIF, run_test,
+                             surname)
+from slapd_server import LDAP_BASE, ROOT_DN, ROOT_PASSWORD, Slapd
 
 
 def check_ldif_text(raw, checks):
@@ -59,82 +51,8 @@ def safe_string(value):
             and not value.startswith((" ", ":", "<")) and not value.endswith(" "))
 
 
-def slapd_conf(scratch):
-    database = scratch.path / "mdb"
-    database.mkdir()
-    return scratch.write("slapd.conf", f"""\
-include {SCHEMAS}/core.schema
-include {SCHEMAS}/cosine.schema
-include {SCHEMAS}/inetorgperson.schema
-pidfile {scratch.path}/slapd.pid
-argsfile {scratch.path}/slapd.args
-modulepath {MODULES}
-moduleload back_mdb
-database mdb
-maxsize 16777216
-suffix "{LDAP_BASE}"
-rootdn "{ROOT_DN}"
-rootpw {ROOT_PASSWORD}
-directory {database}
-""")
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-class Server:
-    """slapd in the foreground (-d 0), so that its pid is the server's."""
-
-    ATTEMPTS = 5  # another test may take the free port first
-    READY_WITHIN = 15  # seconds
-
-    def __init__(self, scratch, conf):
-        self.scratch = scratch
-        self.conf = conf
-        self.process = None
-        self.url = None
-
-    def start(self):
-        for _ in range(self.ATTEMPTS):
-            self.url = f"ldap://127.0.0.1:{free_port()}"
-            log = open(self.scratch.path / "slapd.log", "wb")
-            self.process = subprocess.Popen(
-                ["slapd", "-d", "0", "-f", str(self.conf), "-h", self.url + "/"],
-                env=self.scratch.env, stdin=subprocess.DEVNULL, stdout=log,
-                stderr=subprocess.STDOUT)
-            log.close()
-            if self._ready():
-                return
-            self.stop()
-        raise Stop("slapd did not start:\n"
-                   + (self.scratch.path / "slapd.log").read_text("utf-8", "replace"))
-
-    def _ready(self):
-        deadline = time.monotonic() + self.READY_WITHIN
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                return False  # it ended: the port was taken, or the configuration is bad
-            # The root DSE: the directory itself is empty still.
-            answer = self.scratch.run(["ldapsearch", "-x", "-H", self.url, "-o", "nettimeout=2",
-                                       "-b", "", "-s", "base", "-LLL", "namingContexts"],
-                                      timeout=10)
-            if answer.returncode == 0:
-                return True
-            time.sleep(0.1)
-        return False
-
-    def stop(self):
-        if self.process is None or self.process.poll() is not None:
-            return
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+class Server(Slapd):
+    """An empty directory, the program's LDIF added to it by ldapadd."""
 
     def search(self, search_filter, *attributes):
         """The entries found, each a dict of attribute to its list of values."""
@@ -142,7 +60,7 @@ class Server:
         if "-s" in attributes:
             at = attributes.index("-s")
             scope, attributes = list(attributes[at:at + 2]), attributes[:at] + attributes[at + 2:]
-        answer = self.scratch.run(["ldapsearch", "-x", "-H", self.url, "-o", "nettimeout=5",
+        answer = self.scratch.run(["ldapsearch", "-x", "-H", self.url(), "-o", "nettimeout=5",
                                    "-o", "ldif-wrap=no", "-LLL", "-b", LDAP_BASE, *scope,
                                    search_filter, *attributes], timeout=20, expect=0)
         return parse_ldif(answer.stdout)
@@ -167,7 +85,7 @@ def parse_ldif(raw):
 
 
 def ldapadd(server, ldif, *options, expect=0):
-    return server.scratch.run(["ldapadd", *options, "-x", "-H", server.url, "-o", "nettimeout=5",
+    return server.scratch.run(["ldapadd", *options, "-x", "-H", server.url(), "-o", "nettimeout=5",
                                "-D", ROOT_DN, "-w", ROOT_PASSWORD, "-f", str(ldif)], timeout=30,
                               expect=expect)
 
@@ -222,7 +140,7 @@ def check_base(server, checks):
 
 def check_departments(server, checks):
     found = server.search("(objectClass=organizationalUnit)", "ou")
-    checks.same_hits("department entries (dn, ou)",
+    checks.same_rows("department entries (dn, ou)",
                      [(entry["dn"][0], tuple(entry.get("ou", []))) for entry in found],
                      [(f"ou={code},{LDAP_BASE}", (code,)) for code in DISTINCT_CODES])
     people = server.search("(objectClass=inetOrgPerson)", "mail")
@@ -230,14 +148,13 @@ def check_departments(server, checks):
 
 
 def test(scratch, checks):
-    scratch.env["LDAPNOINIT"] = "1"  # the tools read no ldap.conf of the machine's
     result = scratch.kyn("--extract", "--format", "ldif", *CODES, expect=0)
     ldif = scratch.write("hits.ldif", result.stdout)
     stderr = result.stderr.decode("utf-8", "replace")
     for address in NOT_IN_LDIF:
         checks.that(f"{address} " in stderr, f"{address} is not named on stderr: {stderr!r}")
     check_ldif_text(ldif.read_bytes(), checks)
-    server = Server(scratch, slapd_conf(scratch))
+    server = Server(scratch)
     try:
         server.start()
         ldapadd(server, ldif)

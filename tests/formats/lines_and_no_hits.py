@@ -11,7 +11,7 @@ def test(scratch, checks):
     raw = scratch.extract("lines")
     checks.that(raw.endswith(b"\n") and b"\r" not in raw,
                 f"lines: not LF line ends: {raw[:100]!r}")
-    checks.same_hits("lines", [(line,) for line in raw.decode("utf-8").splitlines()],
+    checks.same_rows("lines", [(line,) for line in raw.decode("utf-8").splitlines()],
                      [(hit.address,) for hit in HITS])
 
     for format_name in FORMATS:

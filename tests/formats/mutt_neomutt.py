@@ -24,7 +24,7 @@ MAILBOX = re.compile(r'\s*(?:"((?:[^"\\]|\\.)*)"|([^<"]*?))\s*<([^>]*)>\s*(?:,|$
 def check_alias_lines(aliases, checks):
     """A line per code with hits, each code once, and a line per person."""
     words = [line.split(" ", 2)[:2] for line in aliases.decode("utf-8", "replace").splitlines()]
-    checks.same_hits("alias lines of the codes (command, code)",
+    checks.same_rows("alias lines of the codes (command, code)",
                      [word for word in words if "-" not in word[1]],
                      [("alias", code) for code in DISTINCT_CODES])
     checks.equal("alias lines of the people", len([word for word in words if "-" in word[1]]),
@@ -37,6 +37,17 @@ def expanded(scratch, muttrc, code):
     if result.returncode != 0 or result.stderr:
         return None, f"exit {result.returncode}: {result.stderr.decode('utf-8', 'replace')}"
     return mailboxes(result.stdout.decode("utf-8").strip()), None
+
+
+def check_expansions(scratch, checks, muttrc, expected):
+    """neomutt -A CODE gives the (name, address) rows `expected` holds for
+    each code."""
+    for code, rows in expected.items():
+        addresses, fault = expanded(scratch, muttrc, code)
+        if fault:
+            checks.fail(f"neomutt -A {code}: {fault}")
+            continue
+        checks.same_rows(f"neomutt -A {code} (name, address)", addresses, rows)
 
 
 def mailboxes(expansion):
@@ -67,16 +78,10 @@ def check_addresses_in_their_own_form(scratch, checks):
                 "ASCII form" in stderr, f"{NO_ASCII_DOMAIN} is not named on stderr: {stderr!r}")
     aliases = scratch.write("own-form-aliases", result.stdout)
     muttrc = scratch.write("own-form-muttrc", f'set charset = "utf-8"\nsource "{aliases}"\n')
-    for code in codes:
-        addresses, fault = expanded(scratch, muttrc, code)
-        if fault:
-            checks.fail(f"neomutt -A {code}: {fault}")
-            continue
-        checks.same_hits(f"neomutt -A {code} (name, address)", addresses,
-                         [(name, as_neomutt_writes(address))
-                          for address, name, _ in every_entry()
-                          if re.search(rf"@{re.escape(code)}\.", address)
-                          and address != NO_ASCII_DOMAIN])
+    check_expansions(scratch, checks, muttrc, {
+        code: [(name, as_neomutt_writes(address)) for address, name, _ in every_entry()
+               if re.search(rf"@{re.escape(code)}\.", address) and address != NO_ASCII_DOMAIN]
+        for code in codes})
     checks.that(any(address == QUOTED_ALREADY for address, _, _ in every_entry())
                 and any(address == ADDRESS_LITERAL for address, _, _ in every_entry()),
                 "the awkward list lacks its quoted local part or its address literal")
@@ -90,14 +95,10 @@ def test(scratch, checks):
         checks.that(f"{address} " in stderr, f"{address} is not named on stderr: {stderr!r}")
     people = check_alias_lines(aliases.read_bytes(), checks)
     muttrc = scratch.write("muttrc", f'set charset = "utf-8"\nsource "{aliases}"\n')
-    for code in DISTINCT_CODES:
-        addresses, fault = expanded(scratch, muttrc, code)
-        if fault:
-            checks.fail(f"neomutt -A {code}: {fault}")
-            continue
-        checks.same_hits(f"neomutt -A {code} (name, address)", addresses,
-                         [(hit.name, as_neomutt_writes(hit.address)) for hit in hits_of(code)
-                          if hit.address not in NOT_IN_MUTT])
+    check_expansions(scratch, checks, muttrc, {
+        code: [(hit.name, as_neomutt_writes(hit.address)) for hit in hits_of(code)
+               if hit.address not in NOT_IN_MUTT]
+        for code in DISTINCT_CODES})
     # Each person's alias gives that one person: together, every hit.
     each = []
     for person in people:
@@ -106,7 +107,7 @@ def test(scratch, checks):
             checks.fail(f"neomutt -A {person}: {fault}")
         else:
             each += addresses
-    checks.same_hits("neomutt -A of each person's alias (name, address)", each,
+    checks.same_rows("neomutt -A of each person's alias (name, address)", each,
                      [(hit.name, as_neomutt_writes(hit.address)) for hit in HITS
                       if hit.address not in NOT_IN_MUTT])
     check_addresses_in_their_own_form(scratch, checks)

@@ -28,7 +28,8 @@ import time
 
 import re
 
-from formats_fixture import NOT_IN_QUERY, QUERIES, Stop, every_entry, run_test
+from formats_fixture import NOT_IN_QUERY, QUERIES, every_entry, run_test
+from script_test import Stop
 
 try:
     import pyte

@@ -29,7 +29,7 @@ def check_answer(texts, expected, result, checks):
                         f"{what}: the first line does not name {address}: {first!r}")
     # An address goes out as mail programs read it, a local part they would
     # misread in quotes, and then in angle brackets.
-    checks.same_hits(f"{what}: entries (address, name, department)",
+    checks.same_rows(f"{what}: entries (address, name, department)",
                      [line.split("\t") for line in lines[1:]],
                      [(as_the_query_gives(address), name, department)
                       for address, name, department in expected])

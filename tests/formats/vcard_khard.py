@@ -47,13 +47,13 @@ path = {scratch.path / "vdir"}
 default_action = list
 """)
     first = scratch.extract("vcard")
-    checks.same_hits("UIDs", [(uid_of(card),) for card in cards(first)],
+    checks.same_rows("UIDs", [(uid_of(card),) for card in cards(first)],
                      [(expected_uid(hit.address),) for hit in HITS])
     take_in(scratch, first, 1)
     listed = khard(scratch, "email", "--parsable")
     checks.that(b"no UID" not in listed.stderr, f"khard: {listed.stderr!r}")
     emails = [line.split("\t") for line in listed.stdout.decode("utf-8").splitlines()]
-    checks.same_hits("khard email --parsable (address, type)",
+    checks.same_rows("khard email --parsable (address, type)",
                      [(row[0], row[2]) for row in emails if len(row) == 3],
                      [(hit.address, "work") for hit in HITS])
 
@@ -61,7 +61,7 @@ default_action = list
     checks.equal("a second run's cards", again, first)
     take_in(scratch, again, 2)
     listed = khard(scratch, "list", "--parsable")
-    checks.same_hits("khard list --parsable after the second run (uid)",
+    checks.same_rows("khard list --parsable after the second run (uid)",
                      [(line.split("\t")[0],)
                       for line in listed.stdout.decode("utf-8").splitlines()],
                      [(expected_uid(hit.address),) for hit in HITS])

@@ -64,13 +64,13 @@ def test(scratch, checks):
         checks.equal("a card's type", card.name, "VCARD")
     # The UID of a card is that of its address on every run: an address book
     # takes a second import as the same people.
-    checks.same_hits("vcard (UID, EMAIL, its TYPE)",
+    checks.same_rows("vcard (UID, EMAIL, its TYPE)",
                      [(value_of(card, "uid"), value_of(card, "email"),
                        tuple(card.contents["email"][0].params.get("TYPE", []))
                        if "email" in card.contents else None) for card in cards],
                      [(f"urn:uuid:{uuid.uuid5(uuid.NAMESPACE_URL, 'mailto:' + hit.address)}",
                        hit.address, ("work",)) for hit in HITS])
-    checks.same_hits("vcard (version, FN, N family, N given, EMAIL, ORG)",
+    checks.same_rows("vcard (version, FN, N family, N given, EMAIL, ORG)",
                      [card_fields(card) for card in cards],
                      [("4.0", hit.name, surname(hit.name), given_names(hit.name),
                        hit.address, (ORGANISATION, hit.department)) for hit in HITS])

@@ -4,29 +4,25 @@ must give, a scratch directory of the test's own to run kyn-list in, and
 a slapd of the test's own, configured and served from that directory.
 
 A test is a script run as  /usr/bin/python3 TEST.py KYN_LIST  (Debian's own
-Python, which has the modules the address books need); it prints what did
-not match and exits 1, or prints "ok" and exits 0. The expected list is
-worked out here from the people, never taken from the program's output.
+Python, which has the modules the address books need) with tests/support/
+python on PYTHONPATH; it prints what did not match and exits 1, or prints
+"ok" and exits 0. The expected list is worked out here from the people,
+never taken from the program's output.
 """
 
 import base64
 import collections
-import os
 import pathlib
 import random
-import shutil
-import signal
-import socket
-import subprocess
-import sys
-import tempfile
-import time
-import traceback
+
+import script_test
+import slapd_server
+from script_test import Stop
+from slapd_server import LDAP_BASE, ROOT_DN, ROOT_PASSWORD, free_port
 
 HERE = pathlib.Path(__file__).resolve().parent
 SAMPLE_LIST = HERE.parent.parent / "examples" / "E-MAIL.KYN"
 HEADING_LINES = 23
-LDAP_BASE = "dc=kyn,dc=example"
 
 # The departments of the people, as the settings name them for the tests:
 # codes in the addresses, names with national letters.
@@ -116,36 +112,6 @@ def jump_group(line):
     return JUMP_GROUPS.index(first) if first in JUMP_GROUPS else len(JUMP_GROUPS)
 
 
-class Checks:
-    """Collects what did not match, so that one run names every fault."""
-
-    def __init__(self):
-        self.failures = []
-
-    def fail(self, message):
-        self.failures.append(message)
-
-    def equal(self, what, got, expected):
-        if got != expected:
-            self.fail(f"{what}:\n    got      {got!r}\n    expected {expected!r}")
-
-    def that(self, condition, message):
-        if not condition:
-            self.fail(message)
-
-    def same_rows(self, what, got, expected):
-        missing = collections.Counter(expected) - collections.Counter(got)
-        extra = collections.Counter(got) - collections.Counter(expected)
-        for row in sorted(missing, key=repr)[:10]:
-            self.fail(f"{what}: missing {row!r}")
-        for row in sorted(extra, key=repr)[:10]:
-            self.fail(f"{what}: not expected {row!r}")
-
-
-class Stop(Exception):
-    """A fault after which the test cannot go on."""
-
-
 class ImportedList:
     """E-MAIL.KYN as the import wrote it: its heading, its entries as
     (entry line, address) and its closing lines, in UTF-8."""
@@ -172,7 +138,7 @@ def check_list(raw, expected, checks, what="E-MAIL.KYN"):
     """The entries are those expected, each address line indented three
     blanks, in the letter jump's order and Swedish order within a letter."""
     imported = ImportedList(raw)
-    checks.same_rows(f"{what}'s entries", imported.entries, expected)
+    checks.same_rows(f"{what}'s entries", imported.entries, expected, most=10)
     for line in imported.lines[HEADING_LINES:]:
         if "@" in line:
             checks.that(line.startswith("   ") and not line.startswith("    "),
@@ -188,56 +154,17 @@ def check_list(raw, expected, checks, what="E-MAIL.KYN"):
     return imported
 
 
-# The tools may sit in sbin, which a user's PATH may lack.
-TOOL_PATH = os.pathsep.join([os.environ.get("PATH", ""), "/usr/sbin", "/usr/bin"])
+class Scratch(script_test.Scratch):
+    """A directory of the test's own, with the list's directory in it, in
+    which kyn-list is run."""
 
-
-class Scratch:
-    """A directory of the test's own, in which kyn-list is run; the
-    programs it starts keep their state and temporary files here too, and
-    read no ldap.conf or .ldaprc of the machine's (LDAPNOINIT)."""
+    RUN_TIMEOUT = 60
+    KYN_TIMEOUT = 120
 
     def __init__(self, kyn_list):
-        self.kyn_list = kyn_list
-        self.path = pathlib.Path(tempfile.mkdtemp(prefix="kyn-import-"))
-        self.env = dict(os.environ, HOME=str(self.path), TMPDIR=str(self.path),
-                        LC_ALL="C.UTF-8", PATH=TOOL_PATH, LDAPNOINIT="1")
-        for variable in ("LDAPCONF", "LDAPRC", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"):
-            self.env.pop(variable, None)
+        super().__init__(kyn_list, prefix="kyn-import-")
         self.list_dir = self.path / "list"
         self.list_dir.mkdir()
-
-    def remove(self):
-        shutil.rmtree(self.path, ignore_errors=True)
-
-    def run(self, command, timeout=60, expect=None, **options):
-        """Runs a program with no terminal and no input, bounded in time."""
-        try:
-            result = subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL,
-                                    capture_output=True, timeout=timeout,
-                                    start_new_session=True, **options)
-        except subprocess.TimeoutExpired:
-            raise Stop(f"{command[0]} took longer than {timeout} s: {command}")
-        if expect is not None and result.returncode != expect:
-            raise Stop(f"{command} exited {result.returncode}, not {expect}:\n"
-                       + result.stdout.decode("utf-8", "replace")
-                       + result.stderr.decode("utf-8", "replace"))
-        return result
-
-    def kyn(self, *arguments, expect=None, timeout=120):
-        """kyn-list run in the list's directory."""
-        return self.run([self.kyn_list, "-C", str(self.list_dir), *arguments], expect=expect,
-                        timeout=timeout)
-
-    def write(self, name, content, mode=None):
-        path = self.path / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        if isinstance(content, str):
-            content = content.encode("utf-8")
-        path.write_bytes(content)
-        if mode is not None:
-            path.chmod(mode)
-        return path
 
     def settings(self, extra=""):
         (self.list_dir / "kyn-list.toml").write_text(settings_text(extra), "utf-8")
@@ -295,12 +222,6 @@ def check_again_unchanged(scratch, import_arguments, checks, what):
 
 # -- slapd -----------------------------------------------------------------
 
-SCHEMAS = "/etc/ldap/schema"  # Debian's slapd puts them there
-MODULES = "/usr/lib/ldap"
-ROOT_DN = f"cn=admin,{LDAP_BASE}"
-ROOT_PASSWORD = "only-for-this-test"  # the server listens on 127.0.0.1 for the test alone
-
-
 def ldif_value(attribute, value):
     """A line of LDIF, in base64 where the value is not plain ASCII."""
     if all(32 <= ord(c) < 127 for c in value) and not value.startswith((" ", ":", "<")):
@@ -328,61 +249,33 @@ def people_ldif(people, base=LDAP_BASE):
     return text
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-class Slapd:
-    """slapd in the foreground (-d 0), so that its pid is the server's,
-    with an mdb database in the scratch directory loaded by slapadd before
-    it starts; `config` lines go in its global part, `access` lines in its
-    database's."""
-
-    ATTEMPTS = 5  # another test may take the free port first
-    READY_WITHIN = 20  # seconds
+class Slapd(slapd_server.Slapd):
+    """A directory of the people, loaded by slapadd before slapd starts,
+    served on ldap:// and, where asked, on ldaps:// with `tls` and on an
+    ldapi:// socket; `config` lines go in its global part, `access` lines
+    in its database's."""
 
     # slapd's own limit is 500 entries for an answer, paged or not.
     UNLIMITED = "sizelimit unlimited"
 
+    # The base itself, asked as the root DN: the loaded database answers.
+    PROBE = ["-D", ROOT_DN, "-w", ROOT_PASSWORD, "-b", LDAP_BASE, "-s", "base", "-LLL", "dn"]
+
     def __init__(self, scratch, ldif, config=UNLIMITED, access="", tls=None, ldapi=False):
-        self.scratch = scratch
-        self.folder = scratch.path / f"slapd-{free_port()}"
-        self.folder.mkdir()
-        (self.folder / "mdb").mkdir()
-        self.tls = tls
-        self.socket = self.folder / "ldapi" if ldapi else None
         tls_lines = ""
         if tls:
             tls_lines = (f"TLSCACertificateFile {tls.ca}\nTLSCertificateFile {tls.certificate}\n"
                          f"TLSCertificateKeyFile {tls.key}\n")
-        self.conf = self.folder / "slapd.conf"
-        self.conf.write_text(f"""\
-include {SCHEMAS}/core.schema
-include {SCHEMAS}/cosine.schema
-include {SCHEMAS}/inetorgperson.schema
-pidfile {self.folder}/slapd.pid
-argsfile {self.folder}/slapd.args
-modulepath {MODULES}
-moduleload back_mdb
-{tls_lines}{config}
-database mdb
-maxsize 536870912
-suffix "{LDAP_BASE}"
-rootdn "{ROOT_DN}"
-rootpw {ROOT_PASSWORD}
-directory {self.folder / "mdb"}
-{access}
-""", "utf-8")
+        super().__init__(scratch, global_lines=tls_lines + config, database_lines=access)
+        self.tls = tls
+        self.socket = self.folder / "ldapi" if ldapi else None
+        self.tls_port = None
         ldif_file = self.folder / "people.ldif"
         ldif_file.write_text(ldif, "utf-8")
         # -q: the generated entries are known to be well-formed; it makes
         # the load of a few thousand quick.
         scratch.run(["slapadd", "-q", "-f", str(self.conf), "-l", str(ldif_file)],
                     timeout=120, expect=0)
-        self.process = None
-        self.port = None
 
     def url(self, scheme="ldap"):
         if scheme == "ldapi":
@@ -390,49 +283,17 @@ directory {self.folder / "mdb"}
         port = self.tls_port if scheme == "ldaps" else self.port
         return f"{scheme}://127.0.0.1:{port}"
 
-    def start(self):
-        for _ in range(self.ATTEMPTS):
-            self.port = free_port()
-            self.tls_port = free_port()
-            listen = [f"ldap://127.0.0.1:{self.port}/"]
-            if self.tls:
-                listen.append(f"ldaps://127.0.0.1:{self.tls_port}/")
-            if self.socket:
-                listen.append(self.url("ldapi") + "/")
-            log = open(self.folder / "slapd.log", "wb")
-            self.process = subprocess.Popen(
-                ["slapd", "-d", "0", "-f", str(self.conf), "-h", " ".join(listen)],
-                env=self.scratch.env, stdin=subprocess.DEVNULL, stdout=log,
-                stderr=subprocess.STDOUT)
-            log.close()
-            if self._ready():
-                return self
-            self.stop()
-        raise Stop("slapd did not start:\n"
-                   + (self.folder / "slapd.log").read_text("utf-8", "replace"))
+    def pick_ports(self):
+        super().pick_ports()
+        self.tls_port = free_port()
 
-    def _ready(self):
-        deadline = time.monotonic() + self.READY_WITHIN
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                return False  # the port was taken, or the configuration is bad
-            answer = self.scratch.run(["ldapsearch", "-x", "-H", self.url(), "-o", "nettimeout=2",
-                                       "-D", ROOT_DN, "-w", ROOT_PASSWORD,
-                                       "-b", LDAP_BASE, "-s", "base", "-LLL", "dn"], timeout=10)
-            if answer.returncode == 0:
-                return True
-            time.sleep(0.1)
-        return False
-
-    def stop(self):
-        if self.process is None or self.process.poll() is not None:
-            return
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+    def listen(self):
+        listen = super().listen()
+        if self.tls:
+            listen.append(self.url("ldaps") + "/")
+        if self.socket:
+            listen.append(self.url("ldapi") + "/")
+        return listen
 
 
 Certificates = collections.namedtuple("Certificates", "ca certificate key")
@@ -458,33 +319,7 @@ def make_certificates(scratch, name="ca"):
 
 # -- running a test ---------------------------------------------------------
 
-def _stop_on_signal(signum, frame):
-    # ctest's timeout and ^C end the test through its clean-up.
-    raise SystemExit(f"stopped by signal {signum}")
-
-
 def run_test(test):
-    """Runs `test(scratch, checks)` on the kyn-list named by the first
-    argument, reports and exits; the scratch directory is removed whatever
-    happens, and a test's own clean-up (a server it started) runs first."""
-    if len(sys.argv) != 2:
-        sys.exit(f"usage: {sys.argv[0]} KYN_LIST")
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(signum, _stop_on_signal)
-    checks = Checks()
-    scratch = None
-    try:
-        scratch = Scratch(sys.argv[1])
-        test(scratch, checks)
-    except Stop as stop:
-        checks.fail(str(stop))
-    except Exception:
-        checks.fail(traceback.format_exc())
-    finally:
-        if scratch is not None:
-            scratch.remove()
-    if checks.failures:
-        for failure in checks.failures:
-            print("FAIL:", failure)
-        sys.exit(1)
-    print("ok")
+    """Runs `test(scratch, checks)` in a scratch directory of its own,
+    reports and exits (script_test.run_test)."""
+    script_test.run_test(test, Scratch)

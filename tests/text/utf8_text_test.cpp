@@ -63,6 +63,16 @@ TEST(Utf8CheckTest, OnlyWellFormedTextWithAMultiByteCharacterIsUtf8) {
   }
 }
 
+// A field of an import's source needs no multi-byte character to be UTF-8.
+TEST(Utf8CheckTest, WellFormedTextMayBePlainAscii) {
+  EXPECT_TRUE(is_well_formed_utf8(""));
+  EXPECT_TRUE(is_well_formed_utf8("Alby Mats"));
+  EXPECT_TRUE(is_well_formed_utf8("Al\xC3\xA5s \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(is_well_formed_utf8("Al\x86s"));
+  EXPECT_FALSE(is_well_formed_utf8("ok \xC3"));
+  EXPECT_FALSE(is_well_formed_utf8("\xED\xA0\x80"));
+}
+
 TEST(Utf8ToCp437Test, CharactersBecomeTheirCodePageBytesOrAQuestionMark) {
   const struct {
     const char* name;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "lists/import/field_mapping.h"
-#include "records/regular_file_reader.h"
 #include "text/utf8_text.h"
 
 namespace kyn {
@@ -31,16 +30,6 @@ unsigned char separator_of(std::string_view text) {
   if (semicolons > commas && semicolons >= tabs) return ';';
   if (tabs > commas && tabs > semicolons) return '\t';
   return ',';
-}
-
-bool is_utf8(std::string_view text) {
-  while (!text.empty()) {
-    char32_t c = 0;
-    const std::size_t length = utf8_character(text, c);
-    if (length == 0) return false;
-    text.remove_prefix(length);
-  }
-  return true;
 }
 
 class CsvRows {
@@ -68,7 +57,8 @@ class CsvRows {
     if (!fault_.empty()) return;
     const std::string origin = "row " + std::to_string(rows_);
     for (const std::string& field : fields)
-      if (!is_utf8(field)) return fail(origin + ": text that is not UTF-8; save the file as UTF-8");
+      if (!is_well_formed_utf8(field))
+        return fail(origin + ": text that is not UTF-8; save the file as UTF-8");
     if (header_.empty()) {
       header_ = fields;
       sink_.fields_named(header_);
@@ -145,13 +135,6 @@ void read_csv(std::string_view text, SourceRecordSink& sink, ImportProgress& pro
                       " ends inside a field in quotes");
   if (!rows.fault().empty()) throw SourceFault(rows.fault());
   if (rows.rows() == 0) throw SourceFault("empty: no header row");
-}
-
-void read_csv_file(const std::filesystem::path& path, SourceRecordSink& sink,
-                   ImportProgress& progress) {
-  RegularFileReader file(path);
-  const std::string text = file.read_rest();
-  read_csv(text, sink, progress);
 }
 
 }  // namespace kyn

@@ -6,7 +6,6 @@
 // before it is dropped.
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 
 #include "lists/import/source_record.h"
@@ -19,11 +18,7 @@ namespace kyn {
 // quotes belonging to its row). A row of only empty fields is passed
 // over. A field left open at the end (a file cut short), a quote out of
 // place, a row of another number of fields than the header (beyond empty
-// ones), text that is not UTF-8: SourceFault naming the row. A file that
-// cannot be read throws std::system_error naming it.
-void read_csv_file(const std::filesystem::path& path, SourceRecordSink& sink,
-                   ImportProgress& progress);
-
+// ones), text that is not UTF-8: SourceFault naming the row.
 void read_csv(std::string_view text, SourceRecordSink& sink, ImportProgress& progress);
 
 }  // namespace kyn

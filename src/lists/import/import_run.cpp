@@ -22,6 +22,7 @@
 #include "lists/list_conversion.h"
 #include "lists/list_location.h"
 #include "lists/set_files.h"
+#include "lists/settings_writer.h"
 #include "lists/text_list_reader.h"
 #include "records/file_set.h"
 #include "records/record_file.h"
@@ -33,32 +34,6 @@ namespace kyn {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A TOML basic string, as the settings file reads it.
-std::string toml_string(std::string_view utf8) {
-  std::string out = "\"";
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-std::string toml_key(std::string_view utf8) {
-  const bool bare = !utf8.empty() && std::all_of(utf8.begin(), utf8.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-  });
-  return bare ? std::string(utf8) : toml_string(utf8);
-}
 
 // Room made at once for a list of this many people: a big one grows its
 // table of addresses a few times, not a dozen.
@@ -186,6 +161,12 @@ class PersonCollector final : public SourceRecordSink {
   std::int64_t left_out_ = 0;
 };
 
+// A source file read whole, before its reader sees it: std::system_error
+// naming it when it cannot be read.
+std::string whole_file(const std::string& path) {
+  return RegularFileReader(path).read_rest();
+}
+
 void read_source(SourceKind kind, const std::string& source, const Settings& settings,
                  const FieldMapping& mapping, SourceRecordSink& sink, ImportProgress& progress) {
   switch (kind) {
@@ -196,11 +177,11 @@ void read_source(SourceKind kind, const std::string& source, const Settings& set
       return read_ldap_source(source, access, mapped_fields(mapping), sink, progress);
     }
     case SourceKind::kLdif:
-      return read_ldif_file(source, sink, progress);
+      return read_ldif(whole_file(source), sink, progress);
     case SourceKind::kCsv:
-      return read_csv_file(source, sink, progress);
+      return read_csv(whole_file(source), sink, progress);
     case SourceKind::kVcard:
-      return read_vcard_file(source, sink, progress);
+      return read_vcards(whole_file(source), sink, progress);
   }
 }
 

@@ -14,15 +14,10 @@
 #include <cstring>
 #include <string>
 
-#include "records/regular_file_reader.h"
 #include "text/ascii_case.h"
 
 namespace kyn {
 namespace {
-
-[[noreturn]] void fail_at(std::size_t line, const std::string& what) {
-  throw SourceFault("line " + std::to_string(line) + ": " + what);
-}
 
 // What the reader would do of its own accord beyond the file: take a
 // value from a URL ("attr:< file:///etc/shadow"), read another file
@@ -35,10 +30,11 @@ void refuse_what_reaches_beyond(std::string_view text) {
     if (line.empty() || line.front() == '#') return;
     if (line.size() >= 8 &&
         equal_ignoring_ascii_case(std::string_view(line).substr(0, 8), "include:"))
-      fail_at(line_number, "an include: line, which the import does not follow");
+      fail_at_line(line_number, "an include: line, which the import does not follow");
     const std::size_t colon = line.find(':');
     if (colon != std::string::npos && colon + 1 < line.size() && line[colon + 1] == '<')
-      fail_at(line_number, "a value taken from a URL (\":<\"), which the import does not read");
+      fail_at_line(line_number,
+                   "a value taken from a URL (\":<\"), which the import does not read");
   };
   std::size_t at = 0;
   while (at < text.size()) {
@@ -163,11 +159,11 @@ void read_ldif(std::string_view text, SourceRecordSink& sink, ImportProgress& pr
     // The library counts the lines it skipped before the record.
     const std::size_t line = first_line + 1;
     if (status != LDAP_SUCCESS)
-      fail_at(line, "no LDIF record" + (said.empty() ? std::string() : " (" + said + ")"));
+      fail_at_line(line, "no LDIF record" + (said.empty() ? std::string() : " (" + said + ")"));
     const LDIFRecord& record = *parsed.get();
     if (record.lr_op == 0 && record.lr_dn.bv_val == nullptr) continue;  // "version: 1" alone
     if (record.lr_op != LDAP_REQ_ADD)
-      fail_at(line, "a change record (changetype), where the import reads entries");
+      fail_at_line(line, "a change record (changetype), where the import reads entries");
     SourceRecord entry;
     entry.origin = "line " + std::to_string(line);
     if (record.lrop_mods != nullptr) {
@@ -182,13 +178,6 @@ void read_ldif(std::string_view text, SourceRecordSink& sink, ImportProgress& pr
     sink.take(entry);
     progress.read_so_far(++entries, 0);
   }
-}
-
-void read_ldif_file(const std::filesystem::path& path, SourceRecordSink& sink,
-                    ImportProgress& progress) {
-  RegularFileReader file(path);
-  const std::string text = file.read_rest();
-  read_ldif(text, sink, progress);
 }
 
 }  // namespace kyn

@@ -4,23 +4,19 @@
 // base64 values taken care of.
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 
 #include "lists/import/source_record.h"
 
 namespace kyn {
 
-// Each entry is a record of its attributes, its origin its DN. A value
+// Each entry is a record of its attributes (its DN as "dn"), whose origin
+// is "line N" of its first line. A value
 // that would be taken from a URL ("attr:< file:///...") and an
 // "include:" line are refused: the import reads the one file it is given.
 // A file that does not end with a line end (cut short), a change record,
 // a record the library cannot parse: SourceFault naming the line, with
-// what the library said. A file that cannot be read throws
-// std::system_error naming it.
-void read_ldif_file(const std::filesystem::path& path, SourceRecordSink& sink,
-                    ImportProgress& progress);
-
+// what the library said.
 void read_ldif(std::string_view text, SourceRecordSink& sink, ImportProgress& progress);
 
 }  // namespace kyn

@@ -48,4 +48,8 @@ void SourceRecord::add_copy(std::string_view name, std::string_view value) {
     add(name, std::string(value));
 }
 
+void fail_at_line(std::size_t line, const std::string& what) {
+  throw SourceFault("line " + std::to_string(line) + ": " + what);
+}
+
 }  // namespace kyn

@@ -78,4 +78,7 @@ class SourceFault : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Throws the SourceFault of a file's `line`: "line 12: what".
+[[noreturn]] void fail_at_line(std::size_t line, const std::string& what);
+
 }  // namespace kyn

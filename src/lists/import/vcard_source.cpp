@@ -13,16 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "records/regular_file_reader.h"
 #include "text/ascii_case.h"
 #include "text/utf8_text.h"
 
 namespace kyn {
 namespace {
-
-[[noreturn]] void fail_at(std::size_t line, const std::string& what) {
-  throw SourceFault("line " + std::to_string(line) + ": " + what);
-}
 
 // One content line: NAME;PARAM=VALUE...:VALUE, unfolded.
 struct ContentLine {
@@ -165,16 +160,6 @@ std::optional<std::string> from_base64(std::string_view text) {
   return out;
 }
 
-bool is_utf8(std::string_view text) {
-  while (!text.empty()) {
-    char32_t c = 0;
-    const std::size_t length = utf8_character(text, c);
-    if (length == 0) return false;
-    text.remove_prefix(length);
-  }
-  return true;
-}
-
 // `bytes` in the character set `charset` as UTF-8 (iconv), or nothing
 // when it is not in it or the system lacks it.
 std::optional<std::string> to_utf8(const std::string& bytes, const std::string& charset) {
@@ -205,7 +190,7 @@ std::string decoded_value(const Property& property, std::size_t line) {
       decoded = from_base64(value);
     else
       decoded = value;
-    if (!decoded) fail_at(line, property.name + " is not in its ENCODING " + kind);
+    if (!decoded) fail_at_line(line, property.name + " is not in its ENCODING " + kind);
     value = std::move(*decoded);
   }
   if (const Parameter* charset = property.parameter("CHARSET");
@@ -214,12 +199,12 @@ std::string decoded_value(const Property& property, std::size_t line) {
     if (name != "UTF-8" && name != "US-ASCII") {
       std::optional<std::string> converted = to_utf8(value, charset->values.front());
       if (!converted)
-        fail_at(line, property.name + " is not in its CHARSET " + charset->values.front());
+        fail_at_line(line, property.name + " is not in its CHARSET " + charset->values.front());
       value = std::move(*converted);
     }
   }
-  if (!is_utf8(value))
-    fail_at(line, property.name + " is not UTF-8, and no CHARSET says what it is");
+  if (!is_well_formed_utf8(value))
+    fail_at_line(line, property.name + " is not UTF-8, and no CHARSET says what it is");
   return value;
 }
 
@@ -388,12 +373,12 @@ void read_vcards(std::string_view text, SourceRecordSink& sink, ImportProgress& 
     }
     if (line.text.find_first_not_of(" \t") == std::string::npos) continue;
     const std::optional<Property> property = parse_content_line(line.text);
-    if (!property) fail_at(line.number, "no vCard line (NAME:VALUE)");
+    if (!property) fail_at_line(line.number, "no vCard line (NAME:VALUE)");
     if (property->name == "BEGIN" && equal_ignoring_ascii_case(property->value, "VCARD")) {
-      if (card) fail_at(line.number, "a BEGIN:VCARD inside a card");
+      if (card) fail_at_line(line.number, "a BEGIN:VCARD inside a card");
       card.emplace(line.number);
     } else if (!card) {
-      fail_at(line.number, "a line outside a card (BEGIN:VCARD ... END:VCARD)");
+      fail_at_line(line.number, "a line outside a card (BEGIN:VCARD ... END:VCARD)");
     } else if (property->name == "END" && equal_ignoring_ascii_case(property->value, "VCARD")) {
       sink.take(card->record());
       card.reset();
@@ -405,13 +390,6 @@ void read_vcards(std::string_view text, SourceRecordSink& sink, ImportProgress& 
   if (card)
     throw SourceFault("cut short: the card begun on " + card->record().origin +
                       " has no END:VCARD");
-}
-
-void read_vcard_file(const std::filesystem::path& path, SourceRecordSink& sink,
-                     ImportProgress& progress) {
-  RegularFileReader file(path);
-  const std::string text = file.read_rest();
-  read_vcards(text, sink, progress);
 }
 
 }  // namespace kyn

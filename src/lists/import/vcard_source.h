@@ -15,22 +15,16 @@
 // property the preferred come first (PREF=1, TYPE=pref, a bare PREF).
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 
 #include "lists/import/source_record.h"
 
 namespace kyn {
 
-// The cards of the file at `path`, each a record whose origin is "line N"
+// The cards of the text of a file, each a record whose origin is "line N"
 // of its BEGIN. A card not ended (a file cut short), a line outside a card
 // or with no ":", text that is not UTF-8 where no CHARSET says what it is:
-// SourceFault naming the line. A file that cannot be read throws
-// std::system_error naming it.
-void read_vcard_file(const std::filesystem::path& path, SourceRecordSink& sink,
-                     ImportProgress& progress);
-
-// The same of the text of such a file.
+// SourceFault naming the line.
 void read_vcards(std::string_view text, SourceRecordSink& sink, ImportProgress& progress);
 
 }  // namespace kyn

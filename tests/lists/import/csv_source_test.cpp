@@ -11,10 +11,7 @@ namespace kyn::testing {
 namespace {
 
 KeptRecords read(const std::string& text) {
-  KeptRecords kept;
-  QuietImportProgress quiet;
-  read_csv(text, kept, quiet);
-  return kept;
+  return read_with(read_csv, text);
 }
 
 TEST(CsvSource, the_header_row_tells_the_separator_and_names_the_fields) {
@@ -72,12 +69,7 @@ TEST(CsvSource, a_malformed_or_cut_file_is_a_fault_naming_the_row) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      read(c.text);
-      ADD_FAILURE() << "no fault";
-    } catch (const SourceFault& fault) {
-      EXPECT_NE(std::string(fault.what()).find(c.said), std::string::npos) << fault.what();
-    }
+    expect_fault(read_csv, c.text, c.said);
   }
 }
 

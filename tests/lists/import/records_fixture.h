@@ -1,7 +1,11 @@
-// A sink that keeps the records a source gives, for the readers' tests.
+// A sink that keeps the records a source gives, and a reader run on a
+// text into it, for the readers' tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lists/import/source_record.h"
@@ -26,5 +30,25 @@ class KeptRecords final : public SourceRecordSink {
   std::vector<std::string> header;
   std::vector<SourceRecord> records;
 };
+
+// A reader of a source's text (read_csv, read_vcards).
+using SourceReader = void (*)(std::string_view, SourceRecordSink&, ImportProgress&);
+
+inline KeptRecords read_with(SourceReader reader, std::string_view text) {
+  KeptRecords kept;
+  QuietImportProgress quiet;
+  reader(text, kept, quiet);
+  return kept;
+}
+
+// `reader` refuses `text` with a SourceFault whose message holds `said`.
+inline void expect_fault(SourceReader reader, std::string_view text, std::string_view said) {
+  try {
+    read_with(reader, text);
+    ADD_FAILURE() << "no fault";
+  } catch (const SourceFault& fault) {
+    EXPECT_NE(std::string_view(fault.what()).find(said), std::string_view::npos) << fault.what();
+  }
+}
 
 }  // namespace kyn::testing

@@ -12,10 +12,7 @@ namespace kyn::testing {
 namespace {
 
 KeptRecords read(const std::string& text) {
-  KeptRecords kept;
-  QuietImportProgress quiet;
-  read_vcards(text, kept, quiet);
-  return kept;
+  return read_with(read_vcards, text);
 }
 
 std::string card(const std::string& lines) {
@@ -108,12 +105,7 @@ TEST(VcardSource, a_file_cut_short_or_out_of_form_is_a_fault_naming_the_line) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      read(c.text);
-      ADD_FAILURE() << "no fault";
-    } catch (const SourceFault& fault) {
-      EXPECT_NE(std::string(fault.what()).find(c.said), std::string::npos) << fault.what();
-    }
+    expect_fault(read_vcards, c.text, c.said);
   }
 }
 
