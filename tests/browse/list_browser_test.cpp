@@ -128,7 +128,7 @@ class ListBrowserTest : public ::testing::Test {
 
 // --- the page and its keys ----------------------------------------------------
 
-TEST_F(ListBrowserTest, FirstPageWithStatusRowAndTitleLine) {
+TEST_F(ListBrowserTest, first_page_with_status_row_and_title_line) {
   write_list(list_lines(100, {}));
   browse({});
   expect_page(23);
@@ -170,7 +170,7 @@ TEST_F(ListBrowserTest, FirstPageWithStatusRowAndTitleLine) {
   EXPECT_EQ(console_.cell_attr(24, 62), pc_attribute(15, 1));
 }
 
-TEST_F(ListBrowserTest, PageKeysStopAtTheFirstAndLastPage) {
+TEST_F(ListBrowserTest, page_keys_stop_at_the_first_and_last_page) {
   struct Case {
     const char* name;
     std::vector<ScriptStep> keys;
@@ -206,7 +206,7 @@ TEST_F(ListBrowserTest, PageKeysStopAtTheFirstAndLastPage) {
   }
 }
 
-TEST_F(ListBrowserTest, CounterUpdateLeavesNoOldDigitsBehind) {
+TEST_F(ListBrowserTest, counter_update_leaves_no_old_digits_behind) {
   struct Case {
     const char* name;
     std::int32_t records;
@@ -235,7 +235,7 @@ TEST_F(ListBrowserTest, CounterUpdateLeavesNoOldDigitsBehind) {
   }
 }
 
-TEST_F(ListBrowserTest, EveryRedrawReadsThePageFromTheFileAgain) {
+TEST_F(ListBrowserTest, every_redraw_reads_the_page_from_the_file_again) {
   write_list(list_lines(100, {}));
   // Before the third key (Up) record 5 changes on disk.
   terminal_.run_before_poll(1, [] { RecordFile("KYN-LIST.RND").write_record(5, "Changed"); });
@@ -247,7 +247,7 @@ TEST_F(ListBrowserTest, EveryRedrawReadsThePageFromTheFileAgain) {
 // Keys typed ahead are dropped after each row of a redraw, so a held-down
 // key cannot queue up moves; the first page and a letter jump's page are
 // written without that.
-TEST_F(ListBrowserTest, RedrawDropsTypedAheadKeysAfterEachRow) {
+TEST_F(ListBrowserTest, redraw_drops_typed_ahead_keys_after_each_row) {
   struct Case {
     const char* name;
     std::vector<ScriptStep> keys;
@@ -268,7 +268,7 @@ TEST_F(ListBrowserTest, RedrawDropsTypedAheadKeysAfterEachRow) {
   }
 }
 
-TEST_F(ListBrowserTest, HelpWindowClosesAndThePageIsRedrawn) {
+TEST_F(ListBrowserTest, help_window_closes_and_the_page_is_redrawn) {
   write_list(list_lines(100, {}));
   browse({keys::kDown, keys::kF1, keys::kEnter});
   expect_page(24);
@@ -277,7 +277,7 @@ TEST_F(ListBrowserTest, HelpWindowClosesAndThePageIsRedrawn) {
       ASSERT_EQ(console_.cell_attr(row, column), pc_attribute(15, 1)) << row << "," << column;
 }
 
-TEST_F(ListBrowserTest, RecordNumbersPassTheSixteenBitLimit) {
+TEST_F(ListBrowserTest, record_numbers_pass_the_sixteen_bit_limit) {
   write_list(list_lines(40000, {{35000, "Nyberg Nils"}, {39000, "Lindqvist Lars"}}));
   browse({keys::kEnd});
   expect_page(40000);
@@ -294,7 +294,7 @@ TEST_F(ListBrowserTest, RecordNumbersPassTheSixteenBitLimit) {
 
 // --- the letter jump ----------------------------------------------------------
 
-TEST_F(ListBrowserTest, LetterJumpBringsTheFirstMatchToTheBottomRow) {
+TEST_F(ListBrowserTest, letter_jump_brings_the_first_match_to_the_bottom_row) {
   struct Case {
     const char* name;
     std::vector<ScriptStep> keys;
@@ -326,7 +326,7 @@ TEST_F(ListBrowserTest, LetterJumpBringsTheFirstMatchToTheBottomRow) {
   }
 }
 
-TEST_F(ListBrowserTest, LetterWithNoMatchShowsCantFindInTheFrame) {
+TEST_F(ListBrowserTest, letter_with_no_match_shows_cant_find_in_the_frame) {
   write_list(jump_list());
   browse({keys::kDown, keys::kDown, std::string("x")});
   expect_counter(25);
@@ -344,7 +344,7 @@ TEST_F(ListBrowserTest, LetterWithNoMatchShowsCantFindInTheFrame) {
   EXPECT_EQ(cells_bytes(console_, 21, 17, 80), to_record(lines_[22]).substr(16));
 }
 
-TEST_F(ListBrowserTest, NextRedrawRemovesTheFrame) {
+TEST_F(ListBrowserTest, next_redraw_removes_the_frame) {
   for (const std::string& redraw : {keys::kF3, keys::kEnter}) {
     SCOPED_TRACE(cp437::to_utf8(redraw));
     write_list(jump_list());
@@ -354,7 +354,7 @@ TEST_F(ListBrowserTest, NextRedrawRemovesTheFrame) {
   }
 }
 
-TEST_F(ListBrowserTest, KeysOutsideTheLetterRangesOnlyRewriteTheCounter) {
+TEST_F(ListBrowserTest, keys_outside_the_letter_ranges_only_rewrite_the_counter) {
   // â is 131 and Ü 154: just outside the national letters 132-153.
   for (const char* typed : {"7", " ", "@", "\\", "{", "â", "Ü"}) {
     SCOPED_TRACE(typed);
@@ -367,7 +367,7 @@ TEST_F(ListBrowserTest, KeysOutsideTheLetterRangesOnlyRewriteTheCounter) {
   }
 }
 
-TEST_F(ListBrowserTest, LetterJumpPageHasNoHighlight) {
+TEST_F(ListBrowserTest, letter_jump_page_has_no_highlight) {
   write_list(list_lines(80, {{30, "Lindberg"}, {50, "Nyberg"}}));
   std::vector<ScriptStep> keys;
   search_for(keys, "berg");
@@ -379,7 +379,7 @@ TEST_F(ListBrowserTest, LetterJumpPageHasNoHighlight) {
 
 // --- searching ------------------------------------------------------------------
 
-TEST_F(ListBrowserTest, HighlightsTheFirstOccurrenceOnEveryMatchingRow) {
+TEST_F(ListBrowserTest, highlights_the_first_occurrence_on_every_matching_row) {
   write_list(list_lines(80, {
                                 {8, "Blablab"},
                                 {12, "Galbraith LAB"},
@@ -399,7 +399,7 @@ TEST_F(ListBrowserTest, HighlightsTheFirstOccurrenceOnEveryMatchingRow) {
   for (int row : {2, 3, 4, 6, 13, 22}) EXPECT_TRUE(highlighted(row).empty()) << row;
 }
 
-TEST_F(ListBrowserTest, NationalLettersAreComparedExactly) {
+TEST_F(ListBrowserTest, national_letters_are_compared_exactly) {
   write_list(list_lines(80, {{35, "Äberg Åke"}, {40, "Väbel Ville"}}));
   std::vector<ScriptStep> keys;
   search_for(keys, "äb");
@@ -409,7 +409,7 @@ TEST_F(ListBrowserTest, NationalLettersAreComparedExactly) {
   EXPECT_EQ(highlighted(23), (std::vector<int>{2, 3}));
 }
 
-TEST_F(ListBrowserTest, EnterBeforeAnySearchOnlyRedraws) {
+TEST_F(ListBrowserTest, enter_before_any_search_only_redraws) {
   write_list(list_lines(80, {{40, "@#$ odd line"}}));
   browse({keys::kEnter});
   expect_page(23);
@@ -417,7 +417,7 @@ TEST_F(ListBrowserTest, EnterBeforeAnySearchOnlyRedraws) {
   EXPECT_EQ(clock_.slept(), std::chrono::microseconds(0));
 }
 
-TEST_F(ListBrowserTest, TextOnlyOnTheBottomRowIsFoundAgainWithoutMoving) {
+TEST_F(ListBrowserTest, text_only_on_the_bottom_row_is_found_again_without_moving) {
   write_list(list_lines(80, {{40, "Nyberg Nils"}}));
   std::vector<ScriptStep> keys;
   search_for(keys, "nyberg");
@@ -428,7 +428,7 @@ TEST_F(ListBrowserTest, TextOnlyOnTheBottomRowIsFoundAgainWithoutMoving) {
   EXPECT_EQ(highlighted(23), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
-TEST_F(ListBrowserTest, RepeatedEnterBringsEachMatchToTheBottomAndWraps) {
+TEST_F(ListBrowserTest, repeated_enter_brings_each_match_to_the_bottom_and_wraps) {
   struct Case {
     int enters;
     std::int32_t bottom;
@@ -451,7 +451,7 @@ TEST_F(ListBrowserTest, RepeatedEnterBringsEachMatchToTheBottomAndWraps) {
 
 // A cleared search holds no text at all: the lines holding the characters
 // once used to stand for "none" are neither highlighted nor found.
-TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFailsWhateverTheListHolds) {
+TEST_F(ListBrowserTest, empty_search_input_clears_the_text_and_a_later_enter_fails_whatever_the_list_holds) {
   write_list(list_lines(80, {{30, "@#$ odd line"}, {40, "Nyberg Nils"}, {50, "@#$ again"}}));
   std::vector<ScriptStep> keys;
   search_for(keys, "nyberg");
@@ -469,7 +469,7 @@ TEST_F(ListBrowserTest, EmptySearchInputClearsTheTextAndALaterEnterFailsWhatever
     EXPECT_EQ(failing.at(4, column).attribute, pc_attribute(0, 7)) << column;
 }
 
-TEST_F(ListBrowserTest, NationalLowerCaseSearchFindsOnlyLowerCase) {
+TEST_F(ListBrowserTest, national_lower_case_search_finds_only_lower_case) {
   struct Case {
     const char* typed;
     std::int32_t bottom;
@@ -489,7 +489,7 @@ TEST_F(ListBrowserTest, NationalLowerCaseSearchFindsOnlyLowerCase) {
 
 // --- a list file that is too small ---------------------------------------------
 
-TEST_F(ListBrowserTest, ListOfMoreThan5000BytesIsBrowsedOtherwiseTooSmall) {
+TEST_F(ListBrowserTest, list_of_more_than5000_bytes_is_browsed_otherwise_too_small) {
   // The contact's postal lines, the fourth left empty; the e-mail address is
   // not shown.
   const Contact contact{"Keeper", "Unit", "Department", "", "Box 1", "Sk\x86ne", "k@adm.example"};

@@ -55,7 +55,7 @@ class PrepareListFileTest : public ::testing::Test {
   ScopedTempDir dir_;
 };
 
-TEST_F(PrepareListFileTest, ConvertsOnlyWhileTheListFileIsSmall) {
+TEST_F(PrepareListFileTest, converts_only_while_the_list_file_is_small) {
   struct Case {
     const char* name;
     std::optional<std::string> list_before;
@@ -98,7 +98,7 @@ TEST_F(PrepareListFileTest, ConvertsOnlyWhileTheListFileIsSmall) {
   }
 }
 
-TEST_F(PrepareListFileTest, ConversionRunsAtEveryStartUntilMoreThan62Lines) {
+TEST_F(PrepareListFileTest, conversion_runs_at_every_start_until_more_than62_lines) {
   struct Case {
     const char* name;
     int lines;
@@ -121,7 +121,7 @@ TEST_F(PrepareListFileTest, ConversionRunsAtEveryStartUntilMoreThan62Lines) {
   }
 }
 
-TEST_F(PrepareListFileTest, ConversionMessageBlinksOnRowOne) {
+TEST_F(PrepareListFileTest, conversion_message_blinks_on_row_one) {
   write_file("E-MAIL.KYN", "a\r\n");
   ListStart start;
   start.run();
@@ -138,7 +138,7 @@ TEST_F(PrepareListFileTest, ConversionMessageBlinksOnRowOne) {
   EXPECT_EQ(start.row_text(2), "");
 }
 
-TEST_F(PrepareListFileTest, LargeListFileNeedsNoTextList) {
+TEST_F(PrepareListFileTest, large_list_file_needs_no_text_list) {
   write_file("KYN-LIST.RND", records_of(numbered_lines(63, "kept")));
   ListStart start;
   start.run();
@@ -149,7 +149,7 @@ TEST_F(PrepareListFileTest, LargeListFileNeedsNoTextList) {
   EXPECT_EQ(directory_entries(), std::set<std::string>{"KYN-LIST.RND"});
 }
 
-TEST_F(PrepareListFileTest, NamesInOtherCaseAreUsed) {
+TEST_F(PrepareListFileTest, names_in_other_case_are_used) {
   write_file("kyn-list.rnd", "");
   write_file("e-mail.kyn", "x@dept.kyn.example\r\n");
   ListStart start;
@@ -175,7 +175,7 @@ struct OwnCopyPlace {
   }
 };
 
-TEST_F(PrepareListFileTest, OwnCopyIsMadeWithTheMessageAndMadeAgainOnlyWhenTheTextListChanges) {
+TEST_F(PrepareListFileTest, own_copy_is_made_with_the_message_and_made_again_only_when_the_text_list_changes) {
   OwnCopyPlace place;
   const ListLocation location = place.location();
   place.list_dir.write("KYN-LIST.RND", records_of(numbered_lines(70, "stale")));
@@ -216,7 +216,7 @@ TEST_F(PrepareListFileTest, OwnCopyIsMadeWithTheMessageAndMadeAgainOnlyWhenTheTe
   EXPECT_EQ(directory_entries(), std::set<std::string>{}) << "nothing in the working directory";
 }
 
-TEST_F(PrepareListFileTest, OwnCopyOfNoTextListIsTheMissingListScreenWithNothingMade) {
+TEST_F(PrepareListFileTest, own_copy_of_no_text_list_is_the_missing_list_screen_with_nothing_made) {
   OwnCopyPlace place;
   ListStart start({keys::kEnter});
   start.location = place.location();
@@ -228,7 +228,7 @@ TEST_F(PrepareListFileTest, OwnCopyOfNoTextListIsTheMissingListScreenWithNothing
 
 // --- the missing-list screen ------------------------------------------------
 
-TEST_F(PrepareListFileTest, MissingListScreenWaitsForEnterThenEndsTheProgram) {
+TEST_F(PrepareListFileTest, missing_list_screen_waits_for_enter_then_ends_the_program) {
   ListStart start({std::string("a"), std::string("b"), keys::kEnter});
   start.run();
   ASSERT_EQ(start.end_status.value_or(-1), 0) << screen_dump(start.console);
@@ -277,7 +277,7 @@ TEST_F(PrepareListFileTest, MissingListScreenWaitsForEnterThenEndsTheProgram) {
   EXPECT_EQ(directory_entries(), std::set<std::string>{}) << "no empty list file is left behind";
 }
 
-TEST_F(PrepareListFileTest, MissingListScreenShowsTheContactItIsGiven) {
+TEST_F(PrepareListFileTest, missing_list_screen_shows_the_contact_it_is_given) {
   const Contact contact{"Keeper", "", "Dept", "Inst", "Box 1", "Sk\x86ne", "k@adm.example"};
   ListStart start({keys::kEnter}, contact);
   start.run();
@@ -290,13 +290,13 @@ TEST_F(PrepareListFileTest, MissingListScreenShowsTheContactItIsGiven) {
   EXPECT_EQ(start.row_text(15), "FOR NECESSARY FILES.  HIT ENTER WHEN READY?");
 }
 
-TEST_F(PrepareListFileTest, MissingListScreenEndsOnlyWithEnter) {
+TEST_F(PrepareListFileTest, missing_list_screen_ends_only_with_enter) {
   ListStart start({std::string("y")});
   EXPECT_THROW(start.run(), ScriptEnded);
   EXPECT_FALSE(start.end_status);
 }
 
-TEST_F(PrepareListFileTest, EmptyTextListIsDeletedAndReportedMissingAtEveryStart) {
+TEST_F(PrepareListFileTest, empty_text_list_is_deleted_and_reported_missing_at_every_start) {
   write_file("E-MAIL.KYN", "");
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
@@ -308,7 +308,7 @@ TEST_F(PrepareListFileTest, EmptyTextListIsDeletedAndReportedMissingAtEveryStart
   }
 }
 
-TEST_F(PrepareListFileTest, SmallListFileStaysAsItWasWhenTheTextListIsMissing) {
+TEST_F(PrepareListFileTest, small_list_file_stays_as_it_was_when_the_text_list_is_missing) {
   const std::string old = records_of(numbered_lines(30, "old"));
   write_file("KYN-LIST.RND", old);
   ListStart start({keys::kEnter});
@@ -318,7 +318,7 @@ TEST_F(PrepareListFileTest, SmallListFileStaysAsItWasWhenTheTextListIsMissing) {
   EXPECT_EQ(read_file("KYN-LIST.RND"), old);
 }
 
-TEST_F(PrepareListFileTest, LinkInThePlaceOfTheListIsReplacedNeverWrittenThrough) {
+TEST_F(PrepareListFileTest, link_in_the_place_of_the_list_is_replaced_never_written_through) {
   write_file("notes.txt", "my own notes, 42 bytes long, no list here.");
   fs::create_symlink("notes.txt", "KYN-LIST.RND");
   write_file("E-MAIL.KYN", text_list_of(numbered_lines(70, "line")));
@@ -329,7 +329,7 @@ TEST_F(PrepareListFileTest, LinkInThePlaceOfTheListIsReplacedNeverWrittenThrough
   EXPECT_EQ(read_file("KYN-LIST.RND"), records_of(numbered_lines(70, "line")));
 }
 
-TEST_F(PrepareListFileTest, ConversionCutShortLeavesTheEarlierListAndNoPartOfTheNewOne) {
+TEST_F(PrepareListFileTest, conversion_cut_short_leaves_the_earlier_list_and_no_part_of_the_new_one) {
   const std::string earlier = records_of(numbered_lines(20, "old"));
   write_file("KYN-LIST.RND", earlier);
   write_file("E-MAIL.KYN", text_list_of(numbered_lines(5000, "new")));
@@ -351,7 +351,7 @@ TEST_F(PrepareListFileTest, ConversionCutShortLeavesTheEarlierListAndNoPartOfThe
 
 // What stands in the place of a file is named; a system error gives the
 // system's reason.
-TEST_F(PrepareListFileTest, FileErrorsNameTheFileAndTheReason) {
+TEST_F(PrepareListFileTest, file_errors_name_the_file_and_the_reason) {
   struct Case {
     const char* name;
     void (*make)();
@@ -386,7 +386,7 @@ TEST_F(PrepareListFileTest, FileErrorsNameTheFileAndTheReason) {
   }
 }
 
-TEST_F(PrepareListFileTest, UnreadableTextListAndUndeletableEmptyOneAreErrors) {
+TEST_F(PrepareListFileTest, unreadable_text_list_and_undeletable_empty_one_are_errors) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   {
     write_file("E-MAIL.KYN", "a\r\n");

@@ -64,7 +64,7 @@ class TextSearchTest : public ::testing::Test {
   SearchState state_{std::nullopt, 23};
 };
 
-TEST(FoldAsciiCase, FoldsOnlyTheLettersAToZ) {
+TEST(FoldAsciiCase, folds_only_the_letters_a_to_z) {
   EXPECT_EQ(fold_ascii_case("ABC xyz @[`{ 019"), "abc xyz @[`{ 019");
   // Ä (142) and Ö (153) stay what they are; so do ä (132) and ö (148).
   EXPECT_EQ(fold_ascii_case("\x8E\x99\x84\x94Z"), "\x8E\x99\x84\x94z");
@@ -72,7 +72,7 @@ TEST(FoldAsciiCase, FoldsOnlyTheLettersAToZ) {
 
 // Each case: the list's replaced lines, where the bottom row stands, the
 // search text, and the record found (0: not found).
-TEST_F(TextSearchTest, ScanStartsBehindTheBottomRowAndWrapsOnce) {
+TEST_F(TextSearchTest, scan_starts_behind_the_bottom_row_and_wraps_once) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, std::string>> lines;
@@ -144,7 +144,7 @@ TEST_F(TextSearchTest, ScanStartsBehindTheBottomRowAndWrapsOnce) {
 // starts: the first pass from the record behind the bottom row, the second
 // from record 1. Matches just before, on and after the edges of blocks, and
 // in the last piece of a list that is not a whole block, are all found.
-TEST_F(TextSearchTest, FindsMatchesAtTheEdgesOfBlocks) {
+TEST_F(TextSearchTest, finds_matches_at_the_edges_of_blocks) {
   struct Case {
     std::int32_t place;
     std::int32_t bottom;
@@ -165,7 +165,7 @@ TEST_F(TextSearchTest, FindsMatchesAtTheEdgesOfBlocks) {
 }
 
 // A piece of a record at the end of the file is no record.
-TEST_F(TextSearchTest, CutOffLastRecordIsNotSearched) {
+TEST_F(TextSearchTest, cut_off_last_record_is_not_searched) {
   write_file("KYN-LIST.RND", records_of(lines_with(80, {})) + "Nyberg");
   list_.open();
   state_ = {"nyberg", 80};
@@ -174,7 +174,7 @@ TEST_F(TextSearchTest, CutOffLastRecordIsNotSearched) {
   EXPECT_EQ(keys_.beeps(), 1);
 }
 
-TEST_F(TextSearchTest, NewSearchAsksInTheBoxAndFoldsTheText) {
+TEST_F(TextSearchTest, new_search_asks_in_the_box_and_folds_the_text) {
   open_list(lines_with(80, {{50, "Lindqvist Lars"}}));
   const ScreenBuffer before = console_.screen();
   keys_.type("LindQ");
@@ -214,7 +214,7 @@ TEST_F(TextSearchTest, NewSearchAsksInTheBoxAndFoldsTheText) {
   }
 }
 
-TEST_F(TextSearchTest, EmptyInputClearsTheSearchTextWithoutSearching) {
+TEST_F(TextSearchTest, empty_input_clears_the_search_text_without_searching) {
   open_list(lines_with(80, {{50, "Nyberg"}}));
   state_ = {"nyberg", 30};
   const ScreenBuffer before = console_.screen();
@@ -230,7 +230,7 @@ TEST_F(TextSearchTest, EmptyInputClearsTheSearchTextWithoutSearching) {
     EXPECT_EQ(cells_bytes(console_.screen(), row, 10, 66), cells_bytes(before, row, 10, 66)) << row;
 }
 
-TEST_F(TextSearchTest, RepeatedSearchShowsSearchingAndKeepsItsText) {
+TEST_F(TextSearchTest, repeated_search_shows_searching_and_keeps_its_text) {
   open_list(lines_with(80, {{50, "Nyberg"}}));
   state_.text = "nyberg";
   run(SearchMode::kRepeat);
@@ -245,7 +245,7 @@ TEST_F(TextSearchTest, RepeatedSearchShowsSearchingAndKeepsItsText) {
 
 // A cleared search fails whatever the lines hold, the characters once
 // used to stand for "none" and an empty line among them.
-TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
+TEST_F(TextSearchTest, failure_shows_the_message_beeps_once_pauses_and_restores) {
   open_list(lines_with(80, {{50, "@#$"}, {60, ""}}));
   state_ = {std::nullopt, 40};  // a cleared search
   const ScreenBuffer before = console_.screen();
@@ -265,7 +265,7 @@ TEST_F(TextSearchTest, FailureShowsTheMessageBeepsOncePausesAndRestores) {
     EXPECT_EQ(cells_bytes(console_.screen(), row, 10, 66), cells_bytes(before, row, 10, 66)) << row;
 }
 
-TEST_F(TextSearchTest, TextLongerThanTheBoxShowsItsEndInsideTheBox) {
+TEST_F(TextSearchTest, text_longer_than_the_box_shows_its_end_inside_the_box) {
   open_list(lines_with(80, {}));
   const ScreenBuffer before = console_.screen();
   std::string typed;

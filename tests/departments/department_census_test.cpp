@@ -240,7 +240,7 @@ void expect_page(const ScreenBuffer& screen, const std::vector<std::string>& rec
 
 // --- a list too short to count ---------------------------------------------------
 
-TEST_F(DepartmentCensusTest, ShortListShowsTheYellowPromptAndLeavesTheCensusFile) {
+TEST_F(DepartmentCensusTest, short_list_shows_the_yellow_prompt_and_leaves_the_census_file) {
   struct Case {
     const char* name;
     std::optional<std::string> list;
@@ -277,7 +277,7 @@ TEST_F(DepartmentCensusTest, ShortListShowsTheYellowPromptAndLeavesTheCensusFile
 
 // --- counting and sorting ----------------------------------------------------------
 
-TEST_F(DepartmentCensusTest, FirstCensusWritesTheSortedFileAndViewsIt) {
+TEST_F(DepartmentCensusTest, first_census_writes_the_sorted_file_and_views_it) {
   write_list(small_list());
   CensusRun run;
   run.run({});
@@ -297,7 +297,7 @@ TEST_F(DepartmentCensusTest, FirstCensusWritesTheSortedFileAndViewsIt) {
   EXPECT_TRUE(row_in_colours(view, 23, 1, 80, kListColours));
 }
 
-TEST_F(DepartmentCensusTest, CountingShowsWorkingOnRow25AndProgressLinesScrollAboveIt) {
+TEST_F(DepartmentCensusTest, counting_shows_working_on_row25_and_progress_lines_scroll_above_it) {
   // 30 departments, met in an order the sort has to change.
   std::vector<Employee> employees;
   std::vector<std::string> fields(30);
@@ -345,7 +345,7 @@ TEST_F(DepartmentCensusTest, CountingShowsWorkingOnRow25AndProgressLinesScrollAb
 }
 
 // The blanks in front of each pass's text cover a longer one left on row 23.
-TEST_F(DepartmentCensusTest, SortPassTextReplacesWhatRow23Held) {
+TEST_F(DepartmentCensusTest, sort_pass_text_replaces_what_row23_held) {
   struct Case {
     std::int32_t k;
     std::int32_t m;
@@ -375,7 +375,7 @@ TEST_F(DepartmentCensusTest, SortPassTextReplacesWhatRow23Held) {
 
 // --- the census file of an earlier run --------------------------------------------
 
-TEST_F(DepartmentCensusTest, UpdateQuestionCountsAgainOnlyForY) {
+TEST_F(DepartmentCensusTest, update_question_counts_again_only_for_y) {
   struct Case {
     const char* answer;
     bool counts;
@@ -413,7 +413,7 @@ TEST_F(DepartmentCensusTest, UpdateQuestionCountsAgainOnlyForY) {
   }
 }
 
-TEST_F(DepartmentCensusTest, GarbageCensusFileIsShownAndReportedAsItStands) {
+TEST_F(DepartmentCensusTest, garbage_census_file_is_shown_and_reported_as_it_stands) {
   // Bytes 0 and 255 and counts that are no numbers, and a cut-off last
   // record: the view and the report show what is there.
   std::string garbage;
@@ -436,7 +436,7 @@ TEST_F(DepartmentCensusTest, GarbageCensusFileIsShownAndReportedAsItStands) {
   EXPECT_EQ(screen_row(*run.at_esc, 1), garbage.substr(0, 80));
 }
 
-TEST_F(DepartmentCensusTest, ShortCensusFileIsCountedAfreshWithoutAsking) {
+TEST_F(DepartmentCensusTest, short_census_file_is_counted_afresh_without_asking) {
   // Records the count would otherwise add to (qrt) and leave behind.
   const std::string into = census_record("qrt - Quality Unit", " 40") +
                            census_record("zzz - Closed Unit", " 7") + joined(old_census(4));
@@ -463,7 +463,7 @@ TEST_F(DepartmentCensusTest, ShortCensusFileIsCountedAfreshWithoutAsking) {
 
 // An earlier census file under another letter case is the same file: it is
 // asked about, viewed or replaced under its own name.
-TEST_F(DepartmentCensusTest, CensusFileNamedInLowerCaseIsTheCensusFile) {
+TEST_F(DepartmentCensusTest, census_file_named_in_lower_case_is_the_census_file) {
   struct Case {
     const char* answer;
     bool counts;
@@ -506,7 +506,7 @@ class CensusViewTest : public DepartmentCensusTest {
   std::vector<std::string> records_;
 };
 
-TEST_F(CensusViewTest, StatusRowsAndKeyBar) {
+TEST_F(CensusViewTest, status_rows_and_key_bar) {
   write_census(100);
   const ScreenBuffer view = view_after({});
   expect_page(view, records_, 23);
@@ -533,7 +533,7 @@ TEST_F(CensusViewTest, StatusRowsAndKeyBar) {
   EXPECT_TRUE(row_in_colours(view, 25, 1, 80, pc_attribute(kBrightWhite, kMagenta)));
 }
 
-TEST_F(CensusViewTest, PageKeysOnAHundredRecords) {
+TEST_F(CensusViewTest, page_keys_on_a_hundred_records) {
   auto repeat = [](const std::string& key, int times) {
     return std::vector<ScriptStep>(static_cast<std::size_t>(times), key);
   };
@@ -569,7 +569,7 @@ TEST_F(CensusViewTest, PageKeysOnAHundredRecords) {
   }
 }
 
-TEST_F(CensusViewTest, FewerThan23Records) {
+TEST_F(CensusViewTest, fewer_than23_records) {
   write_census(10);
   const ScreenBuffer first = view_after({});
   for (int row = 1; row <= 10; ++row)
@@ -607,7 +607,7 @@ TEST_F(CensusViewTest, FewerThan23Records) {
 
 // --- the report -----------------------------------------------------------------
 
-TEST_F(DepartmentCensusTest, ReportReplacesTheOldOneAndClosingMessagesFollow) {
+TEST_F(DepartmentCensusTest, report_replaces_the_old_one_and_closing_messages_follow) {
   write_list(small_list());
   write_file(kReport, std::string(5000, 'r'));
   CensusRun run;
@@ -643,7 +643,7 @@ TEST_F(DepartmentCensusTest, ReportReplacesTheOldOneAndClosingMessagesFollow) {
 // --- a write that fails part way ---------------------------------------------------
 
 // A full disk stands in for any failing write: it fails for root too.
-TEST_F(DepartmentCensusTest, FailedWriteLeavesTheEarlierFilesWhole) {
+TEST_F(DepartmentCensusTest, failed_write_leaves_the_earlier_files_whole) {
   struct Case {
     const char* name;
     const char* answer;  // to the update question

@@ -90,7 +90,7 @@ class DepartmentExtractionTest : public ::testing::Test {
 
 // --- the dialogue -------------------------------------------------------------
 
-TEST_F(DepartmentExtractionTest, StartLinesInTheColoursInForce) {
+TEST_F(DepartmentExtractionTest, start_lines_in_the_colours_in_force) {
   answer({"", "qrt"});
   ask_for_department_codes(console_, table_);
   const std::vector<std::string> start = {
@@ -115,7 +115,7 @@ TEST_F(DepartmentExtractionTest, StartLinesInTheColoursInForce) {
 
 // The examples come from the table in force, so that what they offer is
 // known to it; each line keeps to its row.
-TEST_F(DepartmentExtractionTest, StartLinesGiveTheFirstTwoRowsOfAnotherTable) {
+TEST_F(DepartmentExtractionTest, start_lines_give_the_first_two_rows_of_another_table) {
   const std::string long_name(70, 'n');
   const struct {
     const char* name;
@@ -162,7 +162,7 @@ struct DialogueCase {
   std::vector<std::string> rows;
 };
 
-TEST_F(DepartmentExtractionTest, DialogueAnswers) {
+TEST_F(DepartmentExtractionTest, dialogue_answers) {
   const std::vector<DialogueCase> cases = {
       // The count, one row per verdict: judge_count_answer's own table holds
       // the ways of reading a number.
@@ -253,7 +253,7 @@ TEST_F(DepartmentExtractionTest, DialogueAnswers) {
 
 // "no @" and "no period" stand on the screen when the tone sounds; for a
 // code not in the table the tone comes first.
-TEST_F(DepartmentExtractionTest, ToneAfterTheRefusalButBeforeTheUnknownCode) {
+TEST_F(DepartmentExtractionTest, tone_after_the_refusal_but_before_the_unknown_code) {
   answer({"1", "x@y", "xyz", "y"});
   ask_for_department_codes(console_, table_);
   ASSERT_EQ(terminal_.shown_at_beep().size(), 2u);
@@ -265,7 +265,7 @@ TEST_F(DepartmentExtractionTest, ToneAfterTheRefusalButBeforeTheUnknownCode) {
 // A pasted code far longer than a row: the message keeps to its row, the
 // code cut there, and the question follows on the next; the code searched
 // for is all the line took of it.
-TEST_F(DepartmentExtractionTest, UnknownCodeLongerThanItsRowIsCutInTheMessage) {
+TEST_F(DepartmentExtractionTest, unknown_code_longer_than_its_row_is_cut_in_the_message) {
   const std::string pasted(300, 'z');
   answer({"1", pasted, "y"});
   const std::optional<std::vector<std::string>> codes = ask_for_department_codes(console_, table_);
@@ -280,7 +280,7 @@ TEST_F(DepartmentExtractionTest, UnknownCodeLongerThanItsRowIsCutInTheMessage) {
 
 // Esc on an empty answer leaves the dialogue at any of its questions; Esc
 // on a line holding text only clears it.
-TEST_F(DepartmentExtractionTest, EscOnAnEmptyAnswerLeavesAtEveryQuestion) {
+TEST_F(DepartmentExtractionTest, esc_on_an_empty_answer_leaves_at_every_question) {
   const struct {
     const char* question;
     std::vector<std::string> before;  // answers typed with Enter before the Esc
@@ -308,7 +308,7 @@ TEST_F(DepartmentExtractionTest, EscOnAnEmptyAnswerLeavesAtEveryQuestion) {
   }
 }
 
-TEST_F(DepartmentExtractionTest, LeavingTheDialogueWritesNothing) {
+TEST_F(DepartmentExtractionTest, leaving_the_dialogue_writes_nothing) {
   write_list(numbered_lines(70, "   p@qrt.kyn"));
   for (const char* name : {kAddressListName, kExtractTextName, kExtractRecordsName})
     write_file(name, "earlier");
@@ -324,7 +324,7 @@ TEST_F(DepartmentExtractionTest, LeavingTheDialogueWritesNothing) {
 
 // --- what the codes search for --------------------------------------------------
 
-TEST_F(DepartmentExtractionTest, CodesSearchTheirPatternsWithTheCaseOfTheCodeAside) {
+TEST_F(DepartmentExtractionTest, codes_search_their_patterns_with_the_case_of_the_code_aside) {
   struct Case {
     std::string name;
     std::vector<std::string> answers;
@@ -418,7 +418,7 @@ class ExtractionViewTest : public DepartmentExtractionTest {
   std::vector<std::string> result_;
 };
 
-TEST_F(ExtractionViewTest, StatusRowsAndTheFirstPage) {
+TEST_F(ExtractionViewTest, status_rows_and_the_first_page) {
   write_hits(6);
   view({});
   EXPECT_EQ(read_file(kExtractRecordsName), records_of(result_));
@@ -456,7 +456,7 @@ std::vector<std::string> then(std::vector<std::string> keys, const std::string& 
   return keys;
 }
 
-TEST_F(ExtractionViewTest, KeysMoveThePageAsTheKeyTableSays) {
+TEST_F(ExtractionViewTest, keys_move_the_page_as_the_key_table_says) {
   using namespace keys;
   const std::vector<std::string> at30 = then({kHome}, kDown, 7);
   const std::vector<std::string> at77 = then(then({kHome}, kPageDown, 2), kDown, 8);
@@ -509,7 +509,7 @@ TEST_F(ExtractionViewTest, KeysMoveThePageAsTheKeyTableSays) {
 
 // Each drawn row is followed by dropping the keys typed ahead, so a held
 // key moves the page only as fast as it is drawn.
-TEST_F(ExtractionViewTest, TypeAheadIsDroppedAfterEveryRowDrawn) {
+TEST_F(ExtractionViewTest, type_ahead_is_dropped_after_every_row_drawn) {
   write_hits(100);
   answer({"1", "qrt"});
   keys_.key(keys::kEnd);
@@ -522,7 +522,7 @@ TEST_F(ExtractionViewTest, TypeAheadIsDroppedAfterEveryRowDrawn) {
 
 // --- a scan that fails ----------------------------------------------------------
 
-TEST_F(DepartmentExtractionTest, AFullDiskEndsTheExtractionAndLeavesTheEarlierFiles) {
+TEST_F(DepartmentExtractionTest, a_full_disk_ends_the_extraction_and_leaves_the_earlier_files) {
   std::vector<std::string> lines;
   for (int n = 1; n <= 4000; ++n) lines.push_back("   p" + std::to_string(n) + "@qrt.kyn");
   write_list(lines);

@@ -21,7 +21,7 @@ constexpr CountAnswer accepted(int count) {
 constexpr CountAnswer kRefused{CountVerdict::kRefused, 0};
 constexpr CountAnswer kTooMany{CountVerdict::kTooMany, 0};
 
-TEST(ExtractionCountTest, AnswersAsTheDialogueJudgesThem) {
+TEST(ExtractionCountTest, answers_as_the_dialogue_judges_them) {
   const std::vector<Case> cases = {
       {"", accepted(1)},
       // The first character must be a digit 1-9.
@@ -69,7 +69,7 @@ TEST(ExtractionCountTest, AnswersAsTheDialogueJudgesThem) {
   }
 }
 
-TEST(ExtractionCountTest, AnAnswerOfTheLongestLineDoesNotOverflow) {
+TEST(ExtractionCountTest, an_answer_of_the_longest_line_does_not_overflow) {
   EXPECT_EQ(judge_count_answer(std::string(255, '9')).verdict, CountVerdict::kTooMany);
   EXPECT_EQ(judge_count_answer("1e-" + std::string(252, '9')), accepted(1));
   EXPECT_EQ(judge_count_answer("2." + std::string(253, '9')), accepted(2));

@@ -29,7 +29,7 @@ class ExtractionEchoTest : public ::testing::Test {
 // Each hit is put_line'd in the colours in force. Whatever the screen held
 // and wherever the cursor stood, the screen the scan leaves is the one that
 // writing every hit's record in turn gives.
-TEST_F(ExtractionEchoTest, EveryHitIsWrittenAsALineOfTheScreen) {
+TEST_F(ExtractionEchoTest, every_hit_is_written_as_a_line_of_the_screen) {
   for (const int hits : {0, 1, 3, 23, 24, 25, 100, 2000}) {
     for (const int start_row : {1, 10, 24}) {
       SCOPED_TRACE(std::to_string(hits) + " hits from row " + std::to_string(start_row));

@@ -29,7 +29,7 @@ struct PatternCase {
   std::uint64_t expected;  // bit i: pattern i occurs
 };
 
-TEST(DepartmentPatternsTest, PatternsOccurWhereAnAtIsFollowedByTheCodeAndAPeriod) {
+TEST(DepartmentPatternsTest, patterns_occur_where_an_at_is_followed_by_the_code_and_a_period) {
   // Patterns 0-7: @qrt. @bx. @qrt. (given twice) @. @abcdefghij. @\x94st.
   // @eko. (given in capitals) @\xE1.
   const DepartmentPatterns patterns(
@@ -80,7 +80,7 @@ TEST(DepartmentPatternsTest, PatternsOccurWhereAnAtIsFollowedByTheCodeAndAPeriod
 
 // Capitals are lowered eight bytes at a time: "Z" is one, the byte after
 // it ("[") none, in a code's first seven bytes and beyond them.
-TEST(DepartmentPatternsTest, EveryCapitalFromAToZIsLoweredAndNothingAroundThem) {
+TEST(DepartmentPatternsTest, every_capital_from_a_to_z_is_lowered_and_nothing_around_them) {
   const DepartmentPatterns patterns({"biz", "azzzzzzzz", "z{"});
   const std::vector<PatternCase> cases = {
       {"   anna@BIZ.kyn.fi", 0b0001},
@@ -97,7 +97,7 @@ TEST(DepartmentPatternsTest, EveryCapitalFromAToZIsLoweredAndNothingAroundThem) 
   }
 }
 
-TEST(DepartmentPatternsTest, ACodeHoldingAtOrPeriodIsNoPattern) {
+TEST(DepartmentPatternsTest, a_code_holding_at_or_period_is_no_pattern) {
   EXPECT_THROW(DepartmentPatterns({"qrt", "a.b"}), std::invalid_argument);
   EXPECT_THROW(DepartmentPatterns({"x@y"}), std::invalid_argument);
   EXPECT_EQ(DepartmentPatterns({}).occurring_in(padded_record("a@qrt.b")), 0u);
@@ -174,7 +174,7 @@ class ExtractionTest : public ::testing::Test {
   std::vector<std::string> lines_;
 };
 
-TEST_F(ExtractionTest, AddressesGoThreeToALineOfTheCopyList) {
+TEST_F(ExtractionTest, addresses_go_three_to_a_line_of_the_copy_list) {
   struct Case {
     int hits;
     std::string cc;
@@ -207,7 +207,7 @@ TEST_F(ExtractionTest, AddressesGoThreeToALineOfTheCopyList) {
   }
 }
 
-TEST_F(ExtractionTest, NineAndTenHitsByteForByte) {
+TEST_F(ExtractionTest, nine_and_ten_hits_byte_for_byte) {
   std::vector<Person> people;
   for (int n = 1; n <= 10; ++n) people.push_back(person(n, n <= 9 ? "qrt" : "bx"));
   write_people(people);
@@ -233,7 +233,7 @@ TEST_F(ExtractionTest, NineAndTenHitsByteForByte) {
             cc + "p10@bx.kyn.example, ");  // the fourth line: one address, no line end
 }
 
-TEST_F(ExtractionTest, ACodeTypedTwiceGivesTwoHitsForEachRecord) {
+TEST_F(ExtractionTest, a_code_typed_twice_gives_two_hits_for_each_record) {
   write_people({person(1, "qrt"), person(2, "bx"), person(3, "qrt")});
   EXPECT_EQ(extract({"qrt", "bx", "qrt"}), 5);
   expect_files(expected_files({3, 3, 5, 7, 7}));
@@ -242,7 +242,7 @@ TEST_F(ExtractionTest, ACodeTypedTwiceGivesTwoHitsForEachRecord) {
             "p3@qrt.kyn.example, p3@qrt.kyn.example, ");
 }
 
-TEST_F(ExtractionTest, AHitRightAfterAHitHasItAsItsRecordBefore) {
+TEST_F(ExtractionTest, a_hit_right_after_a_hit_has_it_as_its_record_before) {
   write_list({"heading", "   a@qrt.kyn  ", "   b@bx.kyn", "  c@qrt.kyn", "tail"});
   EXPECT_EQ(extract({"qrt", "bx"}), 3);
   expect_files(expected_files({2, 3, 4}));
@@ -251,7 +251,7 @@ TEST_F(ExtractionTest, AHitRightAfterAHitHasItAsItsRecordBefore) {
             "  c@qrt.kyn\r\n");
 }
 
-TEST_F(ExtractionTest, AHitOnRecordOneHasBlanksAsItsRecordBefore) {
+TEST_F(ExtractionTest, a_hit_on_record_one_has_blanks_as_its_record_before) {
   write_list({"   first@qrt.kyn.example", "   second@qrt.kyn.example"});
   EXPECT_EQ(extract({"qrt"}), 2);
   EXPECT_EQ(read_file(kExtractRecordsName), std::string(80, ' ') +
@@ -264,7 +264,7 @@ TEST_F(ExtractionTest, AHitOnRecordOneHasBlanksAsItsRecordBefore) {
   EXPECT_EQ(read_file(kAddressListName), "first@qrt.kyn.example, second@qrt.kyn.example, ");
 }
 
-TEST_F(ExtractionTest, NothingFoundLeavesThreeEmptyFiles) {
+TEST_F(ExtractionTest, nothing_found_leaves_three_empty_files) {
   write_people({person(1, "bx"), {"Other Code", "   UP@QRTX.KYN.EXAMPLE"}});
   write_file(kAddressListName, "earlier");
   write_file(kExtractTextName, "earlier");
@@ -273,7 +273,7 @@ TEST_F(ExtractionTest, NothingFoundLeavesThreeEmptyFiles) {
   expect_files({"", "", ""});
 }
 
-TEST_F(ExtractionTest, ASecondExtractionReplacesAllThreeFiles) {
+TEST_F(ExtractionTest, a_second_extraction_replaces_all_three_files) {
   write_people({person(1, "qrt"), person(2, "bx"), person(3, "qrt"), person(4, "bx"),
                 person(5, "bx"), person(6, "bx")});
   ASSERT_EQ(extract({"qrt"}), 2);
@@ -284,7 +284,7 @@ TEST_F(ExtractionTest, ASecondExtractionReplacesAllThreeFiles) {
   EXPECT_EQ(read_file(kExtractRecordsName).substr(0, 80), padded_record(lines_[3]));
 }
 
-TEST_F(ExtractionTest, AnErrorMidScanLeavesTheEarlierFilesAndNoTemporaryOne) {
+TEST_F(ExtractionTest, an_error_mid_scan_leaves_the_earlier_files_and_no_temporary_one) {
   std::vector<std::string> lines;
   for (int n = 1; n <= 4000; ++n) lines.push_back("   p" + std::to_string(n) + "@qrt.kyn");
   write_list(lines);

@@ -47,7 +47,7 @@ class ConvertTextListTest : public ::testing::Test {
   std::string records_;
 };
 
-TEST_F(ConvertTextListTest, EachLineBecomesOneRecord) {
+TEST_F(ConvertTextListTest, each_line_becomes_one_record) {
   struct Case {
     const char* name;
     std::string text;
@@ -92,7 +92,7 @@ TEST_F(ConvertTextListTest, EachLineBecomesOneRecord) {
   }
 }
 
-TEST_F(ConvertTextListTest, Utf8ListsTurnIntoCodePage437AndOthersStayByteForByte) {
+TEST_F(ConvertTextListTest, utf8_lists_turn_into_code_page437_and_others_stay_byte_for_byte) {
   const std::string eighty_a_umlauts = [] {
     std::string text;
     for (int i = 0; i < 81; ++i) text += "\xC3\xA4";
@@ -121,7 +121,7 @@ TEST_F(ConvertTextListTest, Utf8ListsTurnIntoCodePage437AndOthersStayByteForByte
   }
 }
 
-TEST_F(ConvertTextListTest, ThreeLinesMakeTheirExactRecords) {
+TEST_F(ConvertTextListTest, three_lines_make_their_exact_records) {
   EXPECT_EQ(convert("a\r\n\r\nb\r\n"), 3);
   ASSERT_EQ(records_.size(), 240u);
   EXPECT_EQ(records_.substr(0, 80), "a" + std::string(79, ' '));
@@ -131,7 +131,7 @@ TEST_F(ConvertTextListTest, ThreeLinesMakeTheirExactRecords) {
 
 // The text is read in chunks; a line end split between two reads is still
 // one line end, wherever a chunk of any power-of-two size ends.
-TEST_F(ConvertTextListTest, LineEndSplitAcrossReadsIsOneLineEnd) {
+TEST_F(ConvertTextListTest, line_end_split_across_reads_is_one_line_end) {
   for (std::size_t boundary = 1024; boundary <= (1u << 20); boundary *= 2) {
     SCOPED_TRACE(boundary);
     const std::string before(boundary - 1, 'x');
@@ -142,7 +142,7 @@ TEST_F(ConvertTextListTest, LineEndSplitAcrossReadsIsOneLineEnd) {
   }
 }
 
-TEST_F(ConvertTextListTest, FiveMegabyteLineGivesOneRecord) {
+TEST_F(ConvertTextListTest, five_megabyte_line_gives_one_record) {
   std::string line(5 << 20, 'z');
   for (std::size_t i = 0; i < 80; ++i) line[i] = static_cast<char>('!' + i);
   EXPECT_EQ(convert(line), 1);
@@ -151,7 +151,7 @@ TEST_F(ConvertTextListTest, FiveMegabyteLineGivesOneRecord) {
   EXPECT_EQ(records_, line.substr(0, 80) + line.substr(0, 80));
 }
 
-TEST_F(ConvertTextListTest, ListBeyondSixteenBitRecordNumbersIsReadRight) {
+TEST_F(ConvertTextListTest, list_beyond_sixteen_bit_record_numbers_is_read_right) {
   constexpr int kLines = 40'000;
   const std::vector<std::string> lines = numbered_lines(kLines, "user");
   EXPECT_EQ(convert(text_list_of(lines)), kLines);

@@ -45,7 +45,7 @@ std::vector<SeenLine> lines_of(std::string_view text) {
   return collected.lines;
 }
 
-TEST(ReadTextListTest, LinesKeepEightyCharactersAndTellTheirWholeLength) {
+TEST(ReadTextListTest, lines_keep_eighty_characters_and_tell_their_whole_length) {
   const std::string long_line(95, 'x');
   const std::string euros_past_80 = std::string(79, 'a') + "\xE2\x82\xAC\xE2\x82\xAC";
   const struct {
@@ -86,7 +86,7 @@ TEST(ReadTextListTest, LinesKeepEightyCharactersAndTellTheirWholeLength) {
 
 // The file is read 64 KiB at a time: a line, a CR LF pair or a character
 // across the boundary is read whole.
-TEST(ReadTextListTest, LinesAndCharactersAcrossChunkBoundariesAreWhole) {
+TEST(ReadTextListTest, lines_and_characters_across_chunk_boundaries_are_whole) {
   constexpr std::size_t kChunk = 64 * 1024;
   for (const std::size_t before : {kChunk - 2, kChunk - 3, kChunk, kChunk + 1}) {
     SCOPED_TRACE("a line ending " + std::to_string(before) + " bytes in");

@@ -53,7 +53,7 @@ class ReplacementSetTest : public ::testing::Test {
   ScopedTempDir dir_;
 };
 
-TEST_F(ReplacementSetTest, CommitPutsEveryFileInPlaceAndLeavesNothingElse) {
+TEST_F(ReplacementSetTest, commit_puts_every_file_in_place_and_leaves_nothing_else) {
   {
     ReplacementSet set(kSetFiles);
     for (const std::string& name : kNames) set.add(name).write("new " + name);
@@ -64,7 +64,7 @@ TEST_F(ReplacementSetTest, CommitPutsEveryFileInPlaceAndLeavesNothingElse) {
   EXPECT_EQ(directory_entries(), kOnlyTheSet);
 }
 
-TEST_F(ReplacementSetTest, SetNeverCommittedChangesNothing) {
+TEST_F(ReplacementSetTest, set_never_committed_changes_nothing) {
   {
     ReplacementSet set(kSetFiles);
     for (const std::string& name : kNames) set.add(name).write("new " + name);
@@ -75,7 +75,7 @@ TEST_F(ReplacementSetTest, SetNeverCommittedChangesNothing) {
 
 // The last file fails after the others were written and synced: none of
 // them may be in place.
-TEST_F(ReplacementSetTest, FailureAtTheLastFileLeavesEveryEarlierFile) {
+TEST_F(ReplacementSetTest, failure_at_the_last_file_leaves_every_earlier_file) {
   struct Case {
     const char* name;
     void (*make_it_fail)();
@@ -119,7 +119,7 @@ TEST_F(ReplacementSetTest, FailureAtTheLastFileLeavesEveryEarlierFile) {
 // What a run killed among its renames leaves: the journal, the temporary
 // files not yet renamed, the files already renamed. The next start puts
 // the rest in place before anything reads them.
-TEST_F(ReplacementSetTest, NextStartFinishesTheSetAKilledRunLeftHalfInPlace) {
+TEST_F(ReplacementSetTest, next_start_finishes_the_set_a_killed_run_left_half_in_place) {
   const std::string dead = std::to_string(ended_process());
   std::vector<PendingRename> renames;
   for (const std::string& name : kNames)
@@ -142,7 +142,7 @@ TEST_F(ReplacementSetTest, NextStartFinishesTheSetAKilledRunLeftHalfInPlace) {
 // and are gone. A later run under the same process number (numbers come
 // again after a restart), killed with its files half written, must not
 // have given them those names, or the journal would put them in place.
-TEST_F(ReplacementSetTest, JournalBroughtBackAfterItsRenamesPutsNoLaterRunsFileInPlace) {
+TEST_F(ReplacementSetTest, journal_brought_back_after_its_renames_puts_no_later_runs_file_in_place) {
   const pid_t later_run = ::fork();
   if (later_run == 0) {
     ReplacementSet set(kSetFiles);
@@ -182,7 +182,7 @@ void expect_refused(const std::optional<std::string>& notice, std::string_view w
 // A run killed while writing its journal had renamed nothing: wherever the
 // journal is cut, the earlier set stands, the journal is refused and goes,
 // and the temporary files go as any of a run that is gone.
-TEST_F(ReplacementSetTest, JournalCutAtAnyByteRenamesNothing) {
+TEST_F(ReplacementSetTest, journal_cut_at_any_byte_renames_nothing) {
   const std::vector<PendingRename> renames = journal_of_a_dead_run();
   write_set_journal(".KYN-SET.JNL", renames);
   const std::string whole = read_file(".KYN-SET.JNL");
@@ -201,7 +201,7 @@ TEST_F(ReplacementSetTest, JournalCutAtAnyByteRenamesNothing) {
 // The journal may only put a set's own temporary file in place of that
 // file; anything else in it, and anything not of its form, renames nothing,
 // whether the start is one that writes or one that only reads.
-TEST_F(ReplacementSetTest, JournalNamingAnythingElseRenamesNothing) {
+TEST_F(ReplacementSetTest, journal_naming_anything_else_renames_nothing) {
   const std::string dead = std::to_string(ended_process());
   const std::string cc_temporary = ".KYN-DEPT.CC." + dead + ".0.tmp";
   const std::string list_temporary = ".E-MAIL.KYN." + dead + ".0.tmp";
@@ -266,7 +266,7 @@ std::int64_t bytes_read_so_far() {
 
 // A journal is small by construction: a huge file of its name is looked
 // at no further than a journal could reach.
-TEST_F(ReplacementSetTest, HugeJournalIsRefusedUnread) {
+TEST_F(ReplacementSetTest, huge_journal_is_refused_unread) {
   if (bytes_read_so_far() < 0) GTEST_SKIP() << "no count of the bytes read";
   write_file(".KYN-SET.JNL", "");
   fs::resize_file(".KYN-SET.JNL", std::uintmax_t{64} << 20);
@@ -279,7 +279,7 @@ TEST_F(ReplacementSetTest, HugeJournalIsRefusedUnread) {
 // Another user's journal may rename only what that user could: files of
 // its own, or any where it is this run's user. As root, the files are
 // given to other users.
-TEST_F(ReplacementSetTest, JournalOfAnotherUserRenamesOnlyThatUsersFiles) {
+TEST_F(ReplacementSetTest, journal_of_another_user_renames_only_that_users_files) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give files to other users";
   constexpr uid_t kOwner = 65534;
   constexpr uid_t kStranger = 65533;
@@ -358,7 +358,7 @@ pid_t lock_holder() {
   return child;
 }
 
-TEST(DirectoryLockTest, WaitIsToldAfterAMomentAndEndsWhenTheHolderDies) {
+TEST(DirectoryLockTest, wait_is_told_after_a_moment_and_ends_when_the_holder_dies) {
   ScopedTempDir dir;
   const pid_t holder = lock_holder();
   Turns turns(holder);
@@ -374,7 +374,7 @@ TEST(DirectoryLockTest, WaitIsToldAfterAMomentAndEndsWhenTheHolderDies) {
 
 // Another user's private lock file of an earlier version, or any file, is
 // no part of the lock: nothing in the directory stops a run taking it.
-TEST(DirectoryLockTest, FileOfAnyKindLeftInTheDirectoryChangesNothing) {
+TEST(DirectoryLockTest, file_of_any_kind_left_in_the_directory_changes_nothing) {
   ScopedTempDir dir;
   write_file(".KYN-SET.LCK", "");
   ::chmod(".KYN-SET.LCK", 0);
@@ -387,7 +387,7 @@ TEST(DirectoryLockTest, FileOfAnyKindLeftInTheDirectoryChangesNothing) {
 // name is replaced meanwhile (what runs that came later lock), A lets go.
 // B must take its turn in the directory now of that name, so C, coming
 // after, must find it taken.
-TEST(DirectoryLockTest, RunWaitingForADirectoryReplacedTakesItsTurnInTheNewOne) {
+TEST(DirectoryLockTest, run_waiting_for_a_directory_replaced_takes_its_turn_in_the_new_one) {
   TempDir top;
   const fs::path shared = top / "shared";
   fs::create_directory(shared);
@@ -432,7 +432,7 @@ TEST(DirectoryLockTest, RunWaitingForADirectoryReplacedTakesItsTurnInTheNewOne) 
     ::close(fd);
 }
 
-TEST(DirectoryLockTest, WaitCanBeGivenUp) {
+TEST(DirectoryLockTest, wait_can_be_given_up) {
   struct GivingUp final : TurnObserver {
     void waiting_for_another_run() override {}
     void still_waiting() override { throw std::runtime_error("asked to end"); }

@@ -12,7 +12,7 @@
 namespace kyn::testing {
 namespace {
 
-TEST(MetadataOrderTest, NothingIsTakenForGrantedWhereItCannotBeTold) {
+TEST(MetadataOrderTest, nothing_is_taken_for_granted_where_it_cannot_be_told) {
   TempDir dir;
   EXPECT_FALSE(logs_metadata_in_order(dir / "not there"));
   if (std::filesystem::is_directory("/proc/self")) {

@@ -31,7 +31,7 @@ std::size_t first_s(std::string_view records) {
   return first_record_beginning_with(records, 'S');
 }
 
-TEST(ParallelFindTest, FindsTheFirstRecordAsOneSearchWould) {
+TEST(ParallelFindTest, finds_the_first_record_as_one_search_would) {
   struct Case {
     const char* name;
     std::size_t count;
@@ -58,7 +58,7 @@ TEST(ParallelFindTest, FindsTheFirstRecordAsOneSearchWould) {
 
 // Every part holds a find: the parts that finish first do not win, and
 // the parts handed out are whole records on the edges of the parts.
-TEST(ParallelFindTest, TheFirstPartWinsAndPartsAreWholeRecords) {
+TEST(ParallelFindTest, the_first_part_wins_and_parts_are_whole_records) {
   std::vector<std::size_t> everywhere;
   for (std::size_t n = 10; n < 11 * kPart; n += kPart) everywhere.push_back(n);
   const std::string records = records_with_s(11 * kPart, everywhere);
@@ -85,7 +85,7 @@ bool blocked_here(int signal_number) {
 
 // Ctrl-C and a resized window reach the thread that waits for keys, never a
 // helper; a helper's faults still reach their handler.
-TEST(ParallelFindTest, HelpersLeaveSentSignalsToTheMainThread) {
+TEST(ParallelFindTest, helpers_leave_sent_signals_to_the_main_thread) {
   ASSERT_FALSE(blocked_here(SIGINT));
   const std::thread::id main_thread = std::this_thread::get_id();
   const std::string records = records_with_s(11 * kPart, {});

@@ -38,7 +38,7 @@ void expect_file_error(const std::system_error& error, std::string_view file, st
   EXPECT_NE(what.find(std::make_error_code(reason).message()), std::string::npos) << what;
 }
 
-TEST(RecordTextTest, RecordsAreFilledOrCutAndTextsLoseTrailingBlanks) {
+TEST(RecordTextTest, records_are_filled_or_cut_and_texts_lose_trailing_blanks) {
   struct Case {
     const char* name;
     std::string text;
@@ -68,7 +68,7 @@ class RecordFileTest : public ::testing::Test {
   ScopedTempDir dir_;
 };
 
-TEST_F(RecordFileTest, MissingFileIsCreatedEmptyInCapitals) {
+TEST_F(RecordFileTest, missing_file_is_created_empty_in_capitals) {
   RecordFile file("kyn-dept.rnd");
   EXPECT_TRUE(file.is_open());
   EXPECT_EQ(file.path(), fs::path("KYN-DEPT.RND"));
@@ -81,7 +81,7 @@ TEST_F(RecordFileTest, MissingFileIsCreatedEmptyInCapitals) {
 // A link whose target is missing stands in the file's place as a working
 // link does: it is read through (here: an empty file), never written
 // through, so nothing is made where it points.
-TEST_F(RecordFileTest, LinkToAMissingFileOpensEmptyAndMakesNothing) {
+TEST_F(RecordFileTest, link_to_a_missing_file_opens_empty_and_makes_nothing) {
   fs::create_directory("elsewhere");
   fs::create_symlink("elsewhere/gone.rnd", "KYN-LIST.RND");
   {
@@ -103,7 +103,7 @@ TEST_F(RecordFileTest, LinkToAMissingFileOpensEmptyAndMakesNothing) {
   EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-LIST.RND", "elsewhere"}));
 }
 
-TEST_F(RecordFileTest, RecordsLieAtTheirOffsetsWithoutSeparators) {
+TEST_F(RecordFileTest, records_lie_at_their_offsets_without_separators) {
   {
     RecordFile file("KYN-DEPT.RND");
     file.write_record(1, "a");
@@ -124,7 +124,7 @@ TEST_F(RecordFileTest, RecordsLieAtTheirOffsetsWithoutSeparators) {
   EXPECT_EQ(again.read_record(3), std::string(80, 'c'));
 }
 
-TEST_F(RecordFileTest, ReadingBeyondTheLastRecordGivesZerosAndSetsTheEndState) {
+TEST_F(RecordFileTest, reading_beyond_the_last_record_gives_zeros_and_sets_the_end_state) {
   write_file("KYN-DEPT.RND", padded_record("one") + padded_record("two"));
   RecordFile file("KYN-DEPT.RND");
   const std::string zeros(80, '\0');
@@ -144,7 +144,7 @@ TEST_F(RecordFileTest, ReadingBeyondTheLastRecordGivesZerosAndSetsTheEndState) {
   EXPECT_FALSE(file.at_end()) << "opening clears the end state";
 }
 
-TEST_F(RecordFileTest, CutOffLastRecordIsNoRecord) {
+TEST_F(RecordFileTest, cut_off_last_record_is_no_record) {
   write_file("KYN-DEPT.RND", padded_record("one") + "tail");
   RecordFile file("KYN-DEPT.RND");
   EXPECT_EQ(file.length_in_bytes(), 84);
@@ -153,7 +153,7 @@ TEST_F(RecordFileTest, CutOffLastRecordIsNoRecord) {
   EXPECT_TRUE(file.at_end());
 }
 
-TEST_F(RecordFileTest, WriteRecordsStoresWholeRecordsAtOnce) {
+TEST_F(RecordFileTest, write_records_stores_whole_records_at_once) {
   RecordFile file("KYN-DEPT.RND");
   file.write_record(1, "keep");
   file.write_records(2, padded_record("b") + padded_record("c") + padded_record("d"));
@@ -164,7 +164,7 @@ TEST_F(RecordFileTest, WriteRecordsStoresWholeRecordsAtOnce) {
             padded_record("keep") + padded_record("b") + padded_record("c") + padded_record("d"));
 }
 
-TEST_F(RecordFileTest, RecordNumbersBeyondSixteenBitsWork) {
+TEST_F(RecordFileTest, record_numbers_beyond_sixteen_bits_work) {
   constexpr std::int32_t kRecords = 40'000;
   const auto text_of = [](std::int32_t n) { return "record " + std::to_string(n); };
   {
@@ -189,7 +189,7 @@ TEST_F(RecordFileTest, RecordNumbersBeyondSixteenBitsWork) {
   EXPECT_EQ(fs::file_size("KYN-LIST.RND"), 70'000u * 80u);
 }
 
-TEST_F(RecordFileTest, NamesMatchWithoutRegardToCase) {
+TEST_F(RecordFileTest, names_match_without_regard_to_case) {
   struct Case {
     const char* name;
     std::vector<std::string> existing;
@@ -221,7 +221,7 @@ TEST_F(RecordFileTest, NamesMatchWithoutRegardToCase) {
   }
 }
 
-TEST_F(RecordFileTest, ExistingEntryInOtherCaseIsOpenedAndNoSecondFileMade) {
+TEST_F(RecordFileTest, existing_entry_in_other_case_is_opened_and_no_second_file_made) {
   write_file("kyn-list.rnd", padded_record("old"));
   {
     RecordFile file("KYN-LIST.RND");
@@ -233,7 +233,7 @@ TEST_F(RecordFileTest, ExistingEntryInOtherCaseIsOpenedAndNoSecondFileMade) {
   EXPECT_EQ(read_file("kyn-list.rnd"), padded_record("old") + padded_record("new"));
 }
 
-TEST_F(RecordFileTest, OpenErrorsNameTheFileAndTheReason) {
+TEST_F(RecordFileTest, open_errors_name_the_file_and_the_reason) {
   struct Case {
     const char* name;
     void (*make)();
@@ -266,7 +266,7 @@ TEST_F(RecordFileTest, OpenErrorsNameTheFileAndTheReason) {
   }
 }
 
-TEST_F(RecordFileTest, UnwritableFileIsOpenedForReadingAndRefusesWrites) {
+TEST_F(RecordFileTest, unwritable_file_is_opened_for_reading_and_refuses_writes) {
   write_file("KYN-LIST.RND", records_of({"first", "second"}));
   const Unwritable read_only("KYN-LIST.RND");
   if (!read_only.in_force()) GTEST_SKIP() << "no way to make a file unwritable here";
@@ -283,7 +283,7 @@ TEST_F(RecordFileTest, UnwritableFileIsOpenedForReadingAndRefusesWrites) {
   EXPECT_EQ(read_file("KYN-LIST.RND"), records_of({"first", "second"}));
 }
 
-TEST_F(RecordFileTest, MissingFileInAnUnwritableDirectoryNamesWhyItCannotBeMade) {
+TEST_F(RecordFileTest, missing_file_in_an_unwritable_directory_names_why_it_cannot_be_made) {
   fs::create_directory("shared");
   const Unwritable read_only("shared");
   if (!read_only.in_force()) GTEST_SKIP() << "no way to make a directory unwritable here";
@@ -297,7 +297,7 @@ TEST_F(RecordFileTest, MissingFileInAnUnwritableDirectoryNamesWhyItCannotBeMade)
   }
 }
 
-TEST_F(RecordFileTest, WriteErrorNamesTheFileAndTheReason) {
+TEST_F(RecordFileTest, write_error_names_the_file_and_the_reason) {
   RecordFile file("KYN-DEPT.RND");
   file.write_record(1, "fits");
   FileSizeLimit limit(1000);
@@ -314,7 +314,7 @@ TEST_F(RecordFileTest, WriteErrorNamesTheFileAndTheReason) {
   }
 }
 
-TEST_F(RecordFileTest, MovingHandsOverTheOpenFile) {
+TEST_F(RecordFileTest, moving_hands_over_the_open_file) {
   write_file("KYN-DEPT.RND", padded_record("dept"));
   write_file("KYN-LIST.RND", padded_record("list"));
   const int descriptors_before = open_descriptor_count();

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-TEST(RecordInitialTest, FindsTheFirstRecordBeginningWithTheByte) {
+TEST(RecordInitialTest, finds_the_first_record_beginning_with_the_byte) {
   struct Case {
     const char* name;
     std::string records;

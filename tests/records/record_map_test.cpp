@@ -30,7 +30,7 @@ std::string record_bytes(const std::string& bytes, int first, int last) {
                       static_cast<std::size_t>(last - first + 1) * 80);
 }
 
-TEST(RecordMapTest, HoldsTheWholeRecordsOfTheFile) {
+TEST(RecordMapTest, holds_the_whole_records_of_the_file) {
   ScopedTempDir dir;
   const std::string bytes = numbered_records(3);
   write_file("LIST.RND", bytes + "cut");
@@ -57,7 +57,7 @@ TEST(RecordMapTest, HoldsTheWholeRecordsOfTheFile) {
 
 // The scan covers the records the file had when it was opened, as far as
 // they are still there.
-TEST(RecordMapTest, CoversTheRecordsOpenedThatAreStillThere) {
+TEST(RecordMapTest, covers_the_records_opened_that_are_still_there) {
   ScopedTempDir dir;
   const struct {
     const char* name;
@@ -82,7 +82,7 @@ TEST(RecordMapTest, CoversTheRecordsOpenedThatAreStillThere) {
   }
 }
 
-TEST(RecordMapTest, FileCutShortUnderTheMappingReadsAsZerosAndIsNoticed) {
+TEST(RecordMapTest, file_cut_short_under_the_mapping_reads_as_zeros_and_is_noticed) {
   ScopedTempDir dir;
   // Several pages, cut inside the second.
   const std::string bytes = numbered_records(400);
@@ -101,7 +101,7 @@ TEST(RecordMapTest, FileCutShortUnderTheMappingReadsAsZerosAndIsNoticed) {
   EXPECT_EQ(read.substr(60 * 80), std::string(340 * 80, '\0'));
 }
 
-TEST(RecordMapTest, OneMapAtATimeAndTheBusErrorActionIsPutBack) {
+TEST(RecordMapTest, one_map_at_a_time_and_the_bus_error_action_is_put_back) {
   ScopedTempDir dir;
   write_file("LIST.RND", numbered_records(3));
   RecordFile file("LIST.RND");
@@ -127,7 +127,7 @@ TEST(RecordMapTest, OneMapAtATimeAndTheBusErrorActionIsPutBack) {
 
 // Only reads of the scan's own mapping are caught: any other bus error
 // still ends the program.
-TEST(RecordMapDeathTest, BusErrorElsewhereStillEndsTheProgram) {
+TEST(RecordMapDeathTest, bus_error_elsewhere_still_ends_the_program) {
   ScopedTempDir dir;
   write_file("LIST.RND", numbered_records(3));
   write_file("OTHER.RND", numbered_records(200));

@@ -23,7 +23,7 @@ std::string record_of(std::int32_t n) {
   return padded_record("record " + std::to_string(n));
 }
 
-TEST(RecordScanTest, EachRecordComesWithTheOneBeforeItAcrossBlocks) {
+TEST(RecordScanTest, each_record_comes_with_the_one_before_it_across_blocks) {
   ScopedTempDir dir;
   const std::int32_t blocks = RecordScan::kBlockRecords;
   const struct {
@@ -83,7 +83,7 @@ std::int32_t first_s_one_at_a_time(RecordFile& file, std::int32_t first, std::in
   return 0;
 }
 
-TEST(RecordScanTest, RunsFindTheSameRecordAsOneRecordAtATime) {
+TEST(RecordScanTest, runs_find_the_same_record_as_one_record_at_a_time) {
   ScopedTempDir dir;
   const std::int32_t blocks = RecordScan::kBlockRecords;
   const std::int32_t count = 2 * blocks + 10;
@@ -115,7 +115,7 @@ TEST(RecordScanTest, RunsFindTheSameRecordAsOneRecordAtATime) {
 
 // A file cut short by another program in the middle of a scan is read
 // again as it is now: what is still there is found, what is gone is not.
-TEST(RecordScanTest, FileCutShortUnderTheScanIsReadAsItIsNow) {
+TEST(RecordScanTest, file_cut_short_under_the_scan_is_read_as_it_is_now) {
   ScopedTempDir dir;
   const std::int32_t count = 3 * RecordScan::kBlockRecords;
   const std::int32_t cut = RecordScan::kBlockRecords + 100;
@@ -129,7 +129,7 @@ TEST(RecordScanTest, FileCutShortUnderTheScanIsReadAsItIsNow) {
 }
 
 // Where the name no longer leads to the file, the scan reads the open file.
-TEST(RecordScanTest, FileThatCannotBeMappedIsReadInBlocks) {
+TEST(RecordScanTest, file_that_cannot_be_mapped_is_read_in_blocks) {
   ScopedTempDir dir;
   const std::int32_t count = RecordScan::kBlockRecords + 10;
   write_file("LIST.RND", records_with_initials(count, {count - 1}));
@@ -138,7 +138,7 @@ TEST(RecordScanTest, FileThatCannotBeMappedIsReadInBlocks) {
   EXPECT_EQ(RecordScan(file).find_first_in_runs(1, count, begins_with_s), count - 1);
 }
 
-TEST(RecordScanTest, MarkedRecordsComeInOrderWithTheRecordBeforeWhateverTheThreads) {
+TEST(RecordScanTest, marked_records_come_in_order_with_the_record_before_whatever_the_threads) {
   ScopedTempDir dir;
   // Enough records for the marking to be shared out among threads, with a
   // mark on the first record, on records at the parts' edges and the last.

@@ -95,7 +95,7 @@ std::string blanks_with(std::size_t count, std::size_t offset, std::string_view 
   return records;
 }
 
-TEST(RecordTextFinderTest, FindsTheFirstRecordHoldingTheText) {
+TEST(RecordTextFinderTest, finds_the_first_record_holding_the_text) {
   struct Case {
     const char* name;
     std::string records;
@@ -170,7 +170,7 @@ TEST(RecordTextFinderTest, FindsTheFirstRecordHoldingTheText) {
 // Every start of a long run, for a text at each offset: the text is found
 // wherever it lies inside a record, and never where it crosses into the
 // next.
-TEST(RecordTextFinderTest, FindsATextAtEveryOffsetOfTheRun) {
+TEST(RecordTextFinderTest, finds_a_text_at_every_offset_of_the_run) {
   constexpr std::size_t kRecords = 6;
   const std::vector<std::string> texts = {"q", "Qz", "q@z", "q    z", std::string(40, 'Q')};
   for (const std::string& text : texts) {
@@ -188,7 +188,7 @@ TEST(RecordTextFinderTest, FindsATextAtEveryOffsetOfTheRun) {
 // Records and texts drawn from a few bytes that letters, their capitals and
 // their 0x20 neighbours share, so matches, near misses and crossings are
 // common.
-TEST(RecordTextFinderTest, AgreesWithThePlainSearchOnRandomRecords) {
+TEST(RecordTextFinderTest, agrees_with_the_plain_search_on_random_records) {
   const std::string alphabet = "aAbB@`[{  \x84\x8E\x94zZ";
   std::mt19937 random(20240611);
   auto pick = [&](std::size_t bound) {
@@ -222,7 +222,7 @@ TEST(RecordTextFinderTest, AgreesWithThePlainSearchOnRandomRecords) {
 // Places that take several bytes each, as the query's plain a and o take
 // the national letters written with them: every way of writing the text
 // is found, and only those.
-TEST(RecordTextFinderTest, APlaceOfSeveralBytesFindsEachOfThem) {
+TEST(RecordTextFinderTest, a_place_of_several_bytes_finds_each_of_them) {
   // a: a, A, \x84 (\xC3\xA4), \x8E, \x86 (\xC3\xA5), \x8F; o: o, O, \x94 (\xC3\xB6), \x99.
   const auto takes = [](char c) -> std::string {
     if (c == 'a') return "aA\x84\x8E\x86\x8F";
@@ -261,7 +261,7 @@ TEST(RecordTextFinderTest, APlaceOfSeveralBytesFindsEachOfThem) {
 // full would cost the length of the text at every start: every record is
 // still found, and none that does not hold the text, with texts of every
 // length up to a whole record.
-TEST(RecordTextFinderTest, FindsEveryRecordWhereEveryStartPassesTheProbes) {
+TEST(RecordTextFinderTest, finds_every_record_where_every_start_passes_the_probes) {
   // Every address begins the same; only the number differs.
   std::string same_start;
   for (int n = 0; n < 3000; ++n) {
@@ -308,7 +308,7 @@ TEST(RecordTextFinderTest, FindsEveryRecordWhereEveryStartPassesTheProbes) {
 
 // Random records of two letters and random texts of them, long and short:
 // the probes, the comparing and the automaton all take turns.
-TEST(RecordTextFinderTest, EachRecordAgreesWithThePlaceByPlaceSearch) {
+TEST(RecordTextFinderTest, each_record_agrees_with_the_place_by_place_search) {
   std::mt19937 random(20260103);
   auto pick = [&](std::size_t bound) {
     return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);

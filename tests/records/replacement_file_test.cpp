@@ -32,7 +32,7 @@ class ReplacementFileTest : public ::testing::Test {
   ScopedTempDir dir_;
 };
 
-TEST_F(ReplacementFileTest, EarlierFileStaysUntilCommitThenTheNewOneStandsAlone) {
+TEST_F(ReplacementFileTest, earlier_file_stays_until_commit_then_the_new_one_stands_alone) {
   write_file("KYN-DEPT.CC", "earlier text, longer than the new one");
   ReplacementFile file("KYN-DEPT.CC");
   file.write("new ");
@@ -44,7 +44,7 @@ TEST_F(ReplacementFileTest, EarlierFileStaysUntilCommitThenTheNewOneStandsAlone)
   EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.CC"}));
 }
 
-TEST_F(ReplacementFileTest, WithoutCommitNothingChangesAndNothingIsLeft) {
+TEST_F(ReplacementFileTest, without_commit_nothing_changes_and_nothing_is_left) {
   write_file("KYN-DEPT.LST", "kept");
   {
     ReplacementFile file("KYN-DEPT.LST");
@@ -58,7 +58,7 @@ TEST_F(ReplacementFileTest, WithoutCommitNothingChangesAndNothingIsLeft) {
   EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.LST"}));
 }
 
-TEST_F(ReplacementFileTest, NamesAreMatchedWithoutRegardToCaseAndNewOnesAreCapitals) {
+TEST_F(ReplacementFileTest, names_are_matched_without_regard_to_case_and_new_ones_are_capitals) {
   write_file("kyn-dept.cc", "old");
   ReplacementFile existing("KYN-DEPT.CC");
   existing.write("new");
@@ -71,7 +71,7 @@ TEST_F(ReplacementFileTest, NamesAreMatchedWithoutRegardToCaseAndNewOnesAreCapit
   EXPECT_EQ(directory_entries(), (std::set<std::string>{"KYN-DEPT.ALL", "kyn-dept.cc"}));
 }
 
-TEST_F(ReplacementFileTest, FailedWriteNamesTheFileAndLeavesTheEarlierOne) {
+TEST_F(ReplacementFileTest, failed_write_names_the_file_and_leaves_the_earlier_one) {
   write_file("KYN-DEPT.RND", "earlier records");
   FileSizeLimit limit(1000);  // as a full disk
   try {
@@ -96,7 +96,7 @@ mode_t permissions_of(const char* name) {
 
 // A file the user kept private stays private; only a new file takes the
 // permissions the umask gives.
-TEST_F(ReplacementFileTest, ReplacementKeepsThePermissionsOfTheFileItReplaces) {
+TEST_F(ReplacementFileTest, replacement_keeps_the_permissions_of_the_file_it_replaces) {
   struct Case {
     const char* name;
     std::optional<mode_t> earlier;  // nothing: no file yet
@@ -138,7 +138,7 @@ std::optional<gid_t> another_group() {
   return std::nullopt;
 }
 
-TEST_F(ReplacementFileTest, ReplacementKeepsTheGroupOfTheFileItReplaces) {
+TEST_F(ReplacementFileTest, replacement_keeps_the_group_of_the_file_it_replaces) {
   const std::optional<gid_t> group = another_group();
   if (!group) GTEST_SKIP() << "the process has no second group to give a file";
   write_file("KYN-DEPT.LST", "earlier");
@@ -187,7 +187,7 @@ class LiveRunElsewhere {
 // Whether a run lives is told by the lock on its temporary file, not by
 // the number in its name: a file no one holds goes whatever number it
 // bears, one held stays whatever number it bears.
-TEST_F(ReplacementFileTest, AbandonedTemporaryFilesGoAtTheNextStartAndNothingElse) {
+TEST_F(ReplacementFileTest, abandoned_temporary_files_go_at_the_next_start_and_nothing_else) {
   const std::string dead = std::to_string(ended_process());
   const std::string alive = std::to_string(::getpid());
   const std::string held = ".KYN-DEPT.CC." + dead + ".0.tmp";  // a run elsewhere, still working
@@ -212,7 +212,7 @@ TEST_F(ReplacementFileTest, AbandonedTemporaryFilesGoAtTheNextStartAndNothingEls
 
 // While it is written, and after, until it is renamed, a temporary file is
 // held: no other run takes it for one that is gone.
-TEST_F(ReplacementFileTest, TemporaryFileOfThisRunIsHeldUntilItIsInPlace) {
+TEST_F(ReplacementFileTest, temporary_file_of_this_run_is_held_until_it_is_in_place) {
   ReplacementFile file("KYN-DEPT.CC");
   file.write("new");
   remove_abandoned_replacements();
@@ -226,7 +226,7 @@ TEST_F(ReplacementFileTest, TemporaryFileOfThisRunIsHeldUntilItIsInPlace) {
 
 // Only a name this program gives a temporary file of that very file: a
 // journal may rename nothing else.
-TEST(TemporaryNameTest, OnlyTheNamesOfTheFilesOwnTemporaryFilesAreTaken) {
+TEST(TemporaryNameTest, only_the_names_of_the_files_own_temporary_files_are_taken) {
   const struct {
     const char* temporary;
     const char* file;
@@ -256,7 +256,7 @@ TEST(TemporaryNameTest, OnlyTheNamesOfTheFilesOwnTemporaryFilesAreTaken) {
 // A link in the file's place is replaced, never followed: the new file is
 // this run's own, with the permissions the umask gives, and what the link
 // points to, kept private by another group, stays as it was.
-TEST_F(ReplacementFileTest, LinkInTheFilesPlaceIsReplacedAndItsTargetLeftAlone) {
+TEST_F(ReplacementFileTest, link_in_the_files_place_is_replaced_and_its_target_left_alone) {
   write_file("private", "another group's");
   ::chmod("private", 0600);
   const std::optional<gid_t> group = another_group();

@@ -17,7 +17,7 @@ struct Outcome {
   int error;
 };
 
-TEST(RetryInterruptedTest, CallsAgainOnlyWhileInterrupted) {
+TEST(RetryInterruptedTest, calls_again_only_while_interrupted) {
   struct Case {
     const char* name;
     std::vector<Outcome> calls;  // the outcomes of the calls made, in order

@@ -9,7 +9,7 @@
 namespace kyn {
 namespace {
 
-TEST(BlankTrimTest, DropsBlanksAtBothEndsOnly) {
+TEST(BlankTrimTest, drops_blanks_at_both_ends_only) {
   struct Case {
     const char* name;
     std::string text;

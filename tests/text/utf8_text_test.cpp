@@ -25,7 +25,7 @@ std::string to_cp437(std::string_view text, std::size_t piece) {
   return out;
 }
 
-TEST(Utf8CheckTest, OnlyWellFormedTextWithAMultiByteCharacterIsUtf8) {
+TEST(Utf8CheckTest, only_well_formed_text_with_a_multi_byte_character_is_utf8) {
   const struct {
     const char* name;
     std::string text;
@@ -64,7 +64,7 @@ TEST(Utf8CheckTest, OnlyWellFormedTextWithAMultiByteCharacterIsUtf8) {
 }
 
 // A field of an import's source needs no multi-byte character to be UTF-8.
-TEST(Utf8CheckTest, WellFormedTextMayBePlainAscii) {
+TEST(Utf8CheckTest, well_formed_text_may_be_plain_ascii) {
   EXPECT_TRUE(is_well_formed_utf8(""));
   EXPECT_TRUE(is_well_formed_utf8("Alby Mats"));
   EXPECT_TRUE(is_well_formed_utf8("Al\xC3\xA5s \xF0\x9F\x98\x80"));
@@ -73,7 +73,7 @@ TEST(Utf8CheckTest, WellFormedTextMayBePlainAscii) {
   EXPECT_FALSE(is_well_formed_utf8("\xED\xA0\x80"));
 }
 
-TEST(Utf8ToCp437Test, CharactersBecomeTheirCodePageBytesOrAQuestionMark) {
+TEST(Utf8ToCp437Test, characters_become_their_code_page_bytes_or_a_question_mark) {
   const struct {
     const char* name;
     std::string utf8;
@@ -101,7 +101,7 @@ TEST(Utf8ToCp437Test, CharactersBecomeTheirCodePageBytesOrAQuestionMark) {
 
 // The list check names the characters that turned into "?", and only those:
 // a "?" the text holds itself is no loss.
-TEST(Utf8ToCp437Test, MissingGlyphsAreToldFromQuestionMarksOfTheText) {
+TEST(Utf8ToCp437Test, missing_glyphs_are_told_from_question_marks_of_the_text) {
   using Missing = std::vector<std::pair<std::size_t, char32_t>>;
   const struct {
     const char* name;

@@ -82,7 +82,7 @@ const std::string k59(59, 'k');
 const std::string k60(60, 'k');
 const std::string k61 = std::string(60, 'k') + "z";
 
-TEST_F(CensusCountTest, CountsEachCodeAsTheRecordByRecordCensusWould) {
+TEST_F(CensusCountTest, counts_each_code_as_the_record_by_record_census_would) {
   const std::vector<CountCase> cases = {
       {"records 1-23 are passed over; record 24 takes its name from record 23",
        {"a@hdr.kyn"},
@@ -147,7 +147,7 @@ TEST_F(CensusCountTest, CountsEachCodeAsTheRecordByRecordCensusWould) {
   }
 }
 
-TEST_F(CensusCountTest, ReportsEachNewDepartmentAndEachSortPass) {
+TEST_F(CensusCountTest, reports_each_new_department_and_each_sort_pass) {
   census_of({"X, Zulu", "a@zz.x", "filler", "Y, Alpha", "b@aa.x", "c@zz.x"});
   const std::vector<std::string> expected = {
       "new 25 1 [" + field_of("zz - Zulu") + "]", "new 28 2 [" + field_of("aa - Alpha") + "]",
@@ -157,7 +157,7 @@ TEST_F(CensusCountTest, ReportsEachNewDepartmentAndEachSortPass) {
   EXPECT_EQ(log_.lines, expected);
 }
 
-TEST_F(CensusCountTest, CountersGoBeyondSixteenBits) {
+TEST_F(CensusCountTest, counters_go_beyond_sixteen_bits) {
   std::vector<std::string> body = {"Smith, Big"};
   body.insert(body.end(), 33000, "a@big.x");
   body.insert(body.end(), {"Jones, Late", "b@late.x"});
@@ -167,7 +167,7 @@ TEST_F(CensusCountTest, CountersGoBeyondSixteenBits) {
   EXPECT_EQ(log_.lines[1], "new 33026 2 [" + field_of("late - Late") + "]");
 }
 
-TEST_F(CensusCountTest, ListWithoutCountableAddressGivesOnlyTheTotals) {
+TEST_F(CensusCountTest, list_without_countable_address_gives_only_the_totals) {
   for (const auto& body :
        std::vector<std::vector<std::string>>{{}, {"no address", "a@qrt.x", "b@nowhere"}}) {
     SCOPED_TRACE("records after the heading: " + std::to_string(body.size()));
@@ -182,7 +182,7 @@ TEST_F(CensusCountTest, ListWithoutCountableAddressGivesOnlyTheTotals) {
   }
 }
 
-TEST_F(CensusCountTest, ListShorterThanItsFirstPageHasNothingExamined) {
+TEST_F(CensusCountTest, list_shorter_than_its_first_page_has_nothing_examined) {
   testing::write_file("KYN-LIST.RND", records_of({"X, Name", "a@qrt.x", "Y, Name", "b@qrt.x"}));
   const RecordFile list("KYN-LIST.RND");
   const CensusTable table = count_departments(list, log_);
@@ -208,7 +208,7 @@ CensusTable descending_table(int count) {
   return table;
 }
 
-TEST(CensusSortTest, GapsShrinkByThirteenTenthsAndTheProgressLagsOnePass) {
+TEST(CensusSortTest, gaps_shrink_by_thirteen_tenths_and_the_progress_lags_one_pass) {
   CensusTable table = descending_table(87);
   CensusProgressLog log;
   sort_departments(table, log);
@@ -228,7 +228,7 @@ TEST(CensusSortTest, GapsShrinkByThirteenTenthsAndTheProgressLagsOnePass) {
   }
 }
 
-TEST(CensusSortTest, NoneOrOneDepartmentTakesOnePassWithoutComparing) {
+TEST(CensusSortTest, none_or_one_department_takes_one_pass_without_comparing) {
   for (int count : {0, 1}) {
     SCOPED_TRACE(count);
     CensusTable table = descending_table(count);
@@ -239,7 +239,7 @@ TEST(CensusSortTest, NoneOrOneDepartmentTakesOnePassWithoutComparing) {
   }
 }
 
-TEST(CensusSortTest, ComparesBytesAsUnsignedValues) {
+TEST(CensusSortTest, compares_bytes_as_unsigned_values) {
   CensusTable table;
   for (const char* text : {"\x8E"
                            "ko - National",
@@ -254,7 +254,7 @@ TEST(CensusSortTest, ComparesBytesAsUnsignedValues) {
     EXPECT_EQ(table.departments.field(i), field_of(sorted[i]));
 }
 
-TEST(CensusFileTest, TotalsRecordHoldsDAndE) {
+TEST(CensusFileTest, totals_record_holds_d_and_e) {
   CensusTable table = descending_table(87);
   table.employees = 950;
   const std::string bytes = census_file_bytes(table);
@@ -265,7 +265,7 @@ TEST(CensusFileTest, TotalsRecordHoldsDAndE) {
   EXPECT_EQ(bytes.substr(0, 80), numbered_field(87) + padded_record(" 87").substr(0, 20));
 }
 
-TEST(CensusFileTest, ReportHasOneLinePerRecordEndingWithTheTotals) {
+TEST(CensusFileTest, report_has_one_line_per_record_ending_with_the_totals) {
   CensusTable table;
   table.departments.add(field_of("abc - Accounting Dept"), 12);
   table.departments.add(field_of(k60), 1);

@@ -214,7 +214,7 @@ std::string shown(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST(CensusEquivalenceTest, RandomListsCountAndSortAsRecordByRecord) {
+TEST(CensusEquivalenceTest, random_lists_count_and_sort_as_record_by_record) {
   testing::ScopedTempDir dir;
   for (int c = 0; c < kListCases; ++c) {
     const std::uint32_t seed = kFirstSeed + static_cast<std::uint32_t>(c);
@@ -273,7 +273,7 @@ CensusTable random_table(std::uint32_t seed) {
   return table;
 }
 
-TEST(CensusEquivalenceTest, RandomTablesSortAsInTheFile) {
+TEST(CensusEquivalenceTest, random_tables_sort_as_in_the_file) {
   testing::ScopedTempDir dir;
   for (int c = 0; c < kSortCases; ++c) {
     const std::uint32_t seed = kFirstSeed + static_cast<std::uint32_t>(c);

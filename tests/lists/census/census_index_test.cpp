@@ -58,7 +58,7 @@ class CrowdedTexts {
   std::mt19937 random_;
 };
 
-TEST(CensusIndexTest, FindsWhatAScanOfTheFieldsFromTheFirstFinds) {
+TEST(CensusIndexTest, finds_what_a_scan_of_the_fields_from_the_first_finds) {
   CrowdedTexts texts(20240611);
   CensusDepartments departments;
   CensusIndex index(departments);

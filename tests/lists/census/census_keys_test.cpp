@@ -28,7 +28,7 @@ struct KeyCase {
   bool filled;                          // the text is a key
 };
 
-TEST(CensusKeysTest, KeysAreThePartsBeforeInnerBlanksAndTheFilledText) {
+TEST(CensusKeysTest, keys_are_the_parts_before_inner_blanks_and_the_filled_text) {
   const std::vector<KeyCase> cases = {
       {"qrt x - Ex",
        {"qrt", "qrt x", "qrt x -"},
